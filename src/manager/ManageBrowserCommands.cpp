@@ -1,4 +1,4 @@
-// The Browser menu's commands as the manager window's browser pane performs them.
+#include "ManageBrowserCommands.h"
 
 #include "ManageBrowserPane.h"
 #include "ZibManageDialog.h"
@@ -20,47 +20,47 @@ bool actsWhileHidden (int id) noexcept
 }
 } // namespace
 
-bool ManageBrowserPane::performBrowserCommand (int commandId)
+bool ManageBrowserCommands::perform (int commandId)
 {
     if (commandId == Ids::browserShowHide)
     {
         if (! window.isVisible())
             return false;
 
-        toggleBrowser();
+        pane.toggleBrowser();
         return true;
     }
 
     if (commandId == Ids::browserTabHelp)
     {
-        showTabHelp();
+        pane.showTabHelp();
         return true;
     }
 
     // Without a browser the auto-audition state counts as off: the command turns the button on.
-    if (browser == nullptr && commandId == Ids::browserAutoAudition && window.isVisible())
+    if (pane.getBrowser() == nullptr && commandId == Ids::browserAutoAudition && window.isVisible())
         if (auto* button = dynamic_cast<juce::Button*> (window.findWidget ("btnAutoAudition")))
             button->setToggleState (true, juce::dontSendNotification);
 
-    if (browser == nullptr || (! window.isVisible() && ! actsWhileHidden (commandId)))
+    if (pane.getBrowser() == nullptr || (! window.isVisible() && ! actsWhileHidden (commandId)))
         return false;
 
     if (const auto pad = CommandTables::scratchpadOf (commandId); pad >= 0)
     {
-        setScratchpad (pad);
+        pane.setScratchpad (pad);
         return true;
     }
 
-    auto& list = *browser;
+    auto& list = *pane.getBrowser();
 
     switch (commandId)
     {
         case Ids::browserOpenDirectory:      list.scanFiles ({}, false); break;
         case Ids::browserOpen:               list.openFiles(); break;
         case Ids::browserSaveAs:             list.saveListAs(); break;
-        case Ids::browserSelectAll:          setBrowserSelection (1); break;
-        case Ids::browserSelectNone:         setBrowserSelection (0); break;
-        case Ids::browserSelectInverse:      setBrowserSelection (-1); break;
+        case Ids::browserSelectAll:          pane.setBrowserSelection (1); break;
+        case Ids::browserSelectNone:         pane.setBrowserSelection (0); break;
+        case Ids::browserSelectInverse:      pane.setBrowserSelection (-1); break;
         case Ids::browserMarkFavorites:      list.toggleFavorites (BrowserListComponent::markFavorite); break;
         case Ids::browserUnmarkFavorites:    list.toggleFavorites (BrowserListComponent::unmarkFavorite); break;
         case Ids::browserToggleFavorites:    list.toggleFavorites (BrowserListComponent::toggleFavorite); break;
@@ -96,9 +96,10 @@ bool ManageBrowserPane::performBrowserCommand (int commandId)
     return true;
 }
 
-CommandContent::BrowserState ManageBrowserPane::getBrowserState() const
+CommandContent::BrowserState ManageBrowserCommands::getState() const
 {
     CommandContent::BrowserState state;
+    auto* browser = pane.getBrowser();
 
     if (browser == nullptr)
         return state;

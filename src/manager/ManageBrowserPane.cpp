@@ -1,5 +1,7 @@
 #include "ManageBrowserPane.h"
 
+#include "ManageBrowserCommands.h"
+#include "ManageDialogWidgets.h"
 #include "ManageSlotFiles.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
@@ -42,7 +44,10 @@ juce::String emptyBrowserText (int tab)
 }
 } // namespace
 
-ManageBrowserPane::ManageBrowserPane (ZibManageDialog& windowToServe) : window (windowToServe) {}
+ManageBrowserPane::ManageBrowserPane (ZibManageDialog& windowToServe)
+    : window (windowToServe), commands (std::make_unique<ManageBrowserCommands> (*this, windowToServe))
+{
+}
 
 ManageBrowserPane::~ManageBrowserPane() = default;
 
@@ -50,8 +55,8 @@ void ManageBrowserPane::build()
 {
     const auto area = ZibManageDialog::listArea();
     browser = std::make_unique<Z3BrowserList> (nullptr, window.getServices().settings, window.windowServices.skin);
-    browser->setBounds (area.getX() + window.browserXOffset, area.getY() + window.browserYOffset, 0,
-                        area.getHeight() - 2 * window.browserYOffset);
+    browser->setBounds (area.getX() + window.widgets->browserXOffset, area.getY() + window.widgets->browserYOffset, 0,
+                        area.getHeight() - 2 * window.widgets->browserYOffset);
     browser->setListener (this);
     browser->addAcceptedDragDescription ("Zib-Manage Cell");
     window.addAndMakeVisible (*browser);
@@ -74,10 +79,10 @@ void ManageBrowserPane::showForTab()
 
     setScratchpad (settings != nullptr ? settings->getBrowserScratchpad() : scratchpad);
 
-    if (window.btnAutoAudition != nullptr)
-        window.btnAutoAudition->setToggleState (false, juce::dontSendNotification);
+    if (window.widgets->btnAutoAudition != nullptr)
+        window.widgets->btnAutoAudition->setToggleState (false, juce::dontSendNotification);
 
-    if (auto* splitter = window.windowSplitter.get())
+    if (auto* splitter = window.widgets->windowSplitter.get())
     {
         splitterProportion = settings == nullptr ? splitterProportion
                              : isCabTab (tab)    ? settings->getBrowserSplitterCab()
@@ -98,7 +103,7 @@ void ManageBrowserPane::storeOnClose()
         if (isCabTab (tab))
             settings->setBrowserScratchpad (scratchpad);
 
-        if (auto* splitter = window.windowSplitter.get())
+        if (auto* splitter = window.widgets->windowSplitter.get())
         {
             const auto proportion = splitter->getPositionProportion();
 
@@ -116,21 +121,21 @@ void ManageBrowserPane::layout()
 {
     const auto area = ZibManageDialog::listArea();
 
-    if (browser != nullptr && window.windowSplitter != nullptr)
-        browser->setBounds (area.getX() + window.browserXOffset, area.getY() + window.browserYOffset,
-                            juce::jmax (0, window.windowSplitter->getX() - 2 * window.browserXOffset - area.getX()),
-                            area.getHeight() - 2 * window.browserYOffset);
+    if (browser != nullptr && window.widgets->windowSplitter != nullptr)
+        browser->setBounds (area.getX() + window.widgets->browserXOffset, area.getY() + window.widgets->browserYOffset,
+                            juce::jmax (0, window.widgets->windowSplitter->getX() - 2 * window.widgets->browserXOffset - area.getX()),
+                            area.getHeight() - 2 * window.widgets->browserYOffset);
 }
 
 bool ManageBrowserPane::isBrowserShown() const
 {
     // The browser pane lies left of the splitter: it shows while the splitter leaves it room.
-    return window.windowSplitter != nullptr && window.windowSplitter->getX() > ZibManageDialog::listArea().getX();
+    return window.widgets->windowSplitter != nullptr && window.widgets->windowSplitter->getX() > ZibManageDialog::listArea().getX();
 }
 
 void ManageBrowserPane::toggleBrowser()
 {
-    auto* splitter = window.windowSplitter.get();
+    auto* splitter = window.widgets->windowSplitter.get();
 
     if (splitter == nullptr)
         return;
@@ -158,7 +163,7 @@ void ManageBrowserPane::toggleBrowser()
 
 void ManageBrowserPane::keepSplitterProportion()
 {
-    if (auto* splitter = window.windowSplitter.get())
+    if (auto* splitter = window.widgets->windowSplitter.get())
     {
         splitterProportion = splitter->getPositionProportion();
         splitter->setPositionProportion (splitterProportion, false);
@@ -187,6 +192,16 @@ void ManageBrowserPane::setBrowserSelection (int mode)
     }
 }
 
+bool ManageBrowserPane::performBrowserCommand (int commandId)
+{
+    return commands->perform (commandId);
+}
+
+CommandContent::BrowserState ManageBrowserPane::getBrowserState() const
+{
+    return commands->getState();
+}
+
 void ManageBrowserPane::showTabHelp()
 {
     const auto cabs = isCabTab (window.currentTab);
@@ -202,7 +217,7 @@ void ManageBrowserPane::setScratchpad (int n)
     if (browser != nullptr)
         browser->setScratchpad (scratchpad);
 
-    if (auto* button = window.cabScratchpad.get())
+    if (auto* button = window.widgets->cabScratchpad.get())
     {
         const auto label = juce::String::formatted (" Scratchpad %d", scratchpad + 1);
 
@@ -216,7 +231,7 @@ void ManageBrowserPane::setScratchpad (int n)
 
 void ManageBrowserPane::showScratchpadMenu()
 {
-    auto* button = window.cabScratchpad.get();
+    auto* button = window.widgets->cabScratchpad.get();
 
     if (button == nullptr || ! button->isVisible() || ! window.isShowing())
         return;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class BrowserChooserDlg;
+class ManageBrowserCommands;
 class Z3BrowserList;
 class ZibManageDialog;
 
@@ -58,9 +59,7 @@ public:
         the selection (-1). */
     void setBrowserSelection (int mode);
 
-    /** Performs a command of the browser menu (2200-2224, 2497-2508). The show/hide, selection,
-        favourite, audition, removal and date and file-name sort commands act only while the
-        window is visible; the others whenever the browser exists. True when it acted. */
+    /** Performs a command of the browser menu (ManageBrowserCommands::perform). */
     bool performBrowserCommand (int commandId);
 
     /** The browser as the command rules see it. */
@@ -100,6 +99,7 @@ public:
 
 private:
     ZibManageDialog& window;
+    std::unique_ptr<ManageBrowserCommands> commands;
     std::unique_ptr<Z3BrowserList> browser;
     double splitterProportion = -1.0;
     int scratchpad = 0;

@@ -1,5 +1,7 @@
 #include "ManageJobs.h"
 
+#include "ManageDialogWidgets.h"
+#include "ManageSlotExport.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
@@ -129,7 +131,7 @@ void ManageJobs::save()
     if (! PromptService::confirm (PromptService::Icon::warning, window.windowTitle, getUiText (saveQuestionText)))
         return;
 
-    window.copyCellNamesToEntries();
+    window.slotView->copyCellNamesToEntries();
     commitChanges();
 }
 
@@ -164,7 +166,7 @@ void ManageJobs::commitChanges()
             continue;
         }
 
-        auto data = cleared || window.isEmptyCabSlot (slot) ? window.currentPane->emptyTemplate : item->data;
+        auto data = cleared || window.slotView->isEmptyCabSlot (slot) ? window.currentPane->emptyTemplate : item->data;
         CabImage image;
 
         if ((flags & ManageListItem::nameChanged) != 0 && readCabImage (data, image) && packCabName (image, item->name))
@@ -205,9 +207,9 @@ void ManageJobs::preparePendingOperation()
             refusal = tooFewTargetsText;
         else if (pane.opCode == 6 && std::any_of (run.begin(), run.end(), [&] (int slot) { return pane.opSlots.contains (slot); }))
             refusal = targetOverlapsText;
-        else if (window.slotList != nullptr)
+        else if (window.widgets->slotList != nullptr)
             for (auto slot : run)
-                if (auto* cell = window.slotList->getCell (slot); cell != nullptr && isEmptyCell (*cell))
+                if (auto* cell = window.widgets->slotList->getCell (slot); cell != nullptr && isEmptyCell (*cell))
                     refusal = targetNotQueryableText;
 
         if (refusal != 0)
@@ -233,7 +235,7 @@ void ManageJobs::preparePendingOperation()
     for (auto* list : { &pane.opSlots, &run })
         for (auto slot : *list)
             if (const auto* item = pane.items.getItem (slot);
-                item != nullptr && (item->flags & ManageListItem::cleared) == 0 && item->data.isEmpty() && ! window.isEmptyCabSlot (slot))
+                item != nullptr && (item->flags & ManageListItem::cleared) == 0 && item->data.isEmpty() && ! window.slotView->isEmptyCabSlot (slot))
                 pane.fetchSlots.addIfNotAlreadyThere (slot);
 
     if (pane.fetchSlots.isEmpty())
@@ -263,9 +265,9 @@ void ManageJobs::completePendingOperation()
         window.currentPane->opPending = false;
 
         if (window.currentPane->opCode == ManageSlotEditor::exportOperation)
-            window.slotFiles.finishExport();
+            window.slotFiles.getExport().finishExport();
         else
-            window.slotFiles.finishAudition();
+            window.slotFiles.getExport().finishAudition();
 
         return;
     }
@@ -291,7 +293,7 @@ void ManageJobs::timerCallback()
 
         for (auto slot : flagged)
             if (worker->isJobDone (slot))
-                window.setSlotCommitted (slot);
+                window.slotView->setSlotCommitted (slot);
     }
 
     if (worker->isThreadRunning())
@@ -300,11 +302,11 @@ void ManageJobs::timerCallback()
         juce::String status;
         const auto fraction = worker->getProgress (status);
 
-        if (window.progressBar != nullptr)
+        if (window.widgets->progressBar != nullptr)
         {
-            window.progressBar->getProgress() = fraction;
-            window.progressBar->setStatusText (status);
-            window.progressBar->setVisible (true);
+            window.widgets->progressBar->getProgress() = fraction;
+            window.widgets->progressBar->setStatusText (status);
+            window.widgets->progressBar->setVisible (true);
         }
 
         return;
@@ -335,11 +337,11 @@ void ManageJobs::endJob()
 
     worker = nullptr;
 
-    if (window.progressBar != nullptr)
+    if (window.widgets->progressBar != nullptr)
     {
-        window.progressBar->getProgress() = 0.0;
-        window.progressBar->setStatusText ({});
-        window.progressBar->setVisible (false);
+        window.widgets->progressBar->getProgress() = 0.0;
+        window.widgets->progressBar->setStatusText ({});
+        window.widgets->progressBar->setVisible (false);
     }
 }
 
@@ -381,7 +383,7 @@ void ManageJobs::exportPresetBlocks()
 
 void ManageJobs::startSelectedPresetsJob (int code, const char* refusal)
 {
-    if (window.currentTab != ZibManageDialog::presetsTab || window.currentPane == nullptr || window.slotList == nullptr || worker != nullptr)
+    if (window.currentTab != ZibManageDialog::presetsTab || window.currentPane == nullptr || window.widgets->slotList == nullptr || worker != nullptr)
         return;
 
     auto& items = window.currentPane->items;
@@ -394,11 +396,11 @@ void ManageJobs::startSelectedPresetsJob (int code, const char* refusal)
     }
 
     juce::Array<ScrollableListCell*> selected;
-    window.slotList->getSelection().getSelectedCells (selected);
+    window.widgets->slotList->getSelection().getSelectedCells (selected);
     juce::Array<int> selectedSlots;
 
     for (auto* cell : selected)
-        if (const auto slot = window.slotIndexOf (*cell); juce::isPositiveAndBelow (slot, (int) window.currentPane->entries.size()))
+        if (const auto slot = window.slotView->slotIndexOf (*cell); juce::isPositiveAndBelow (slot, (int) window.currentPane->entries.size()))
             selectedSlots.add (slot);
 
     if (selectedSlots.isEmpty())

@@ -1,5 +1,6 @@
 #include "ManageSearch.h"
 
+#include "ManageDialogWidgets.h"
 #include "ManageSlotLists.h"
 #include "ZibManageDialog.h"
 #include "settings/Ded3GlobalConfiguration.h"
@@ -12,17 +13,17 @@ ManageSearch::ManageSearch (ZibManageDialog& windowToSearch) : window (windowToS
 
 juce::String ManageSearch::currentSearchText() const
 {
-    if (window.editSearch == nullptr)
+    if (window.widgets->editSearch == nullptr)
         return {};
 
-    const auto editing = window.editSearch->getEditingText();
-    return editing.isNotEmpty() ? editing : window.editSearch->getEnteredText();
+    const auto editing = window.widgets->editSearch->getEditingText();
+    return editing.isNotEmpty() ? editing : window.widgets->editSearch->getEnteredText();
 }
 
 void ManageSearch::applySearch (const juce::String& text)
 {
     searchMatches.clearQuick();
-    auto* slotList = window.slotList.get();
+    auto* slotList = window.widgets->slotList.get();
     auto* pane = window.currentPane;
 
     if (slotList == nullptr || pane == nullptr)
@@ -43,9 +44,9 @@ void ManageSearch::applySearch (const juce::String& text)
         juce::String number, name;
         cell->getTexts (number, name);
         const auto matches = ManageSlotLists::matchesSearch (number, name, text, searchNumbers);
-        const auto colour = matches ? window.searchMatchColour
+        const auto colour = matches ? window.widgets->searchMatchColour
                             : name.trim() == "<EMPTY>" ? juce::Colour (ManageSlotLists::emptyNameColour)
-                                                       : window.nameColour;
+                                                       : window.widgets->nameColour;
         cell->getPainter().setTextColour (colour);
         cell->getPainter().setNameSelectedColour (colour);
         cell->getPainter().setNameHoverColour (colour);
@@ -53,7 +54,7 @@ void ManageSearch::applySearch (const juce::String& text)
 
         if (matches)
         {
-            searchMatches.add (window.slotIndexOf (*cell));
+            searchMatches.add (window.slotView->slotIndexOf (*cell));
 
             if (firstMatch == nullptr)
                 firstMatch = cell;
@@ -62,12 +63,12 @@ void ManageSearch::applySearch (const juce::String& text)
 
     const auto shownText = currentSearchText();
 
-    if (window.labelSearchStatus != nullptr)
-        window.labelSearchStatus->setText (shownText.isNotEmpty() ? ManageSlotLists::describeMatchCount (searchMatches.size())
+    if (window.widgets->labelSearchStatus != nullptr)
+        window.widgets->labelSearchStatus->setText (shownText.isNotEmpty() ? ManageSlotLists::describeMatchCount (searchMatches.size())
                                                                   : juce::String(),
                                            juce::dontSendNotification);
 
-    for (auto* arrow : { window.btnSearchNext.get(), window.btnSearchPrevious.get() })
+    for (auto* arrow : { window.widgets->btnSearchNext.get(), window.widgets->btnSearchPrevious.get() })
         if (arrow != nullptr)
             arrow->setVisible (shownText.isNotEmpty());
 
@@ -77,7 +78,7 @@ void ManageSearch::applySearch (const juce::String& text)
 
 void ManageSearch::setSearchText (const juce::String& text)
 {
-    if (auto* field = window.editSearch.get())
+    if (auto* field = window.widgets->editSearch.get())
     {
         field->setEnteredText (text);
         field->setValueText (text);
@@ -93,18 +94,18 @@ void ManageSearch::clearSearch()
 
 void ManageSearch::gotoSearchMatch (bool forward)
 {
-    auto* slotList = window.slotList.get();
+    auto* slotList = window.widgets->slotList.get();
 
     if (slotList == nullptr)
         return;
 
     const auto* selected = slotList->getSelection().getFirstSelectedCell();
-    const auto target = ManageSlotLists::findSearchTarget (searchMatches, selected != nullptr ? window.slotIndexOf (*selected) : -1, forward);
+    const auto target = ManageSlotLists::findSearchTarget (searchMatches, selected != nullptr ? window.slotView->slotIndexOf (*selected) : -1, forward);
 
     if (auto* cell = slotList->getCell (target))
     {
         slotList->getSelection().setCellSelected (target, true, true, false);
         slotList->scrollToCell (cell);
-        window.updateSelectionStatus();
+        window.slotView->updateSelectionStatus();
     }
 }

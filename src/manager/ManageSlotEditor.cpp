@@ -1,5 +1,6 @@
 #include "ManageSlotEditor.h"
 
+#include "ManageSlotExport.h"
 #include "ManageSlotLists.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
@@ -137,7 +138,7 @@ void ManageSlotEditor::startOperation (int code, const juce::Array<int>& sources
 bool ManageSlotEditor::lacksData (const ManagePane& p, int slot) const
 {
     const auto* item = p.items.getItem (slot);
-    return item != nullptr && (item->flags & ManageListItem::cleared) == 0 && item->data.isEmpty() && ! window.isEmptyCabSlot (slot);
+    return item != nullptr && (item->flags & ManageListItem::cleared) == 0 && item->data.isEmpty() && ! window.slotView->isEmptyCabSlot (slot);
 }
 
 //==============================================================================
@@ -169,7 +170,7 @@ void ManageSlotEditor::showItem (int slot)
     const auto cleared = (item->flags & ManageListItem::cleared) != 0;
     setCellName (slot, cleared ? juce::String (emptyName) : item->name, item->hasColour, item->colourIndex,
                  ! cleared && p->items.isFinedexCab (slot));
-    window.showSlotModified (slot);
+    window.slotView->showSlotModified (slot);
 }
 
 void ManageSlotEditor::emptySlot (int slot)
@@ -180,7 +181,7 @@ void ManageSlotEditor::emptySlot (int slot)
         return;
 
     setCellName (slot, emptyName, false, 0, false);
-    window.showSlotModified (slot);
+    window.slotView->showSlotModified (slot);
 }
 
 void ManageSlotEditor::place (int slot, const ManageListItem& item)
@@ -252,7 +253,7 @@ void ManageSlotEditor::clearSelected()
         return;
 
     for (auto slot : selectedSlots())
-        if (! (isCabTab() && window.isEmptyCabSlot (slot)))
+        if (! (isCabTab() && window.slotView->isEmptyCabSlot (slot)))
             emptySlot (slot);
 }
 
@@ -288,7 +289,7 @@ void ManageSlotEditor::revertSlots (bool all, bool ask)
 
         const auto* item = p->items.getItem (slot);
         setCellName (slot, item->name, item->hasColour, item->colourIndex, false);
-        window.showSlotSaved (slot);
+        window.slotView->showSlotSaved (slot);
     }
 }
 
@@ -299,7 +300,7 @@ bool ManageSlotEditor::beginRename()
     if (isBusy() || slots.size() != 1)
         return false;
 
-    if (isCabTab() && window.isEmptyCabSlot (slots.getFirst()))
+    if (isCabTab() && window.slotView->isEmptyCabSlot (slots.getFirst()))
     {
         refuse (cabRenameText);
         return false;
@@ -326,7 +327,7 @@ void ManageSlotEditor::commitRename()
     juce::String number, name;
     cell->getTexts (number, name);
     p->items.setName (slot, name, true);
-    window.showSlotModified (slot);
+    window.slotView->showSlotModified (slot);
     startOperation (readOperation, { slot }, -1);
 }
 
@@ -525,12 +526,12 @@ bool ManageSlotEditor::isCommandEnabled (int commandId) const
         case pasteCommand:
             return ! p->clipboard.empty();
         case clearCommand:
-            return isCabTab() ? std::any_of (slots.begin(), slots.end(), [this] (int slot) { return ! window.isEmptyCabSlot (slot); })
+            return isCabTab() ? std::any_of (slots.begin(), slots.end(), [this] (int slot) { return ! window.slotView->isEmptyCabSlot (slot); })
                               : s >= 1;
         case renameCommand:
         {
             auto* cell = s == 1 ? window.getSlotList()->getCell (slots.getFirst()) : nullptr;
-            return cell != nullptr && cell->isEditable() && ! (isCabTab() && window.isEmptyCabSlot (slots.getFirst()));
+            return cell != nullptr && cell->isEditable() && ! (isCabTab() && window.slotView->isEmptyCabSlot (slots.getFirst()));
         }
         case alphabetizeCommand:
             return s >= 2 && window.getSlotList()->getSelection().isSelectionContiguous();
@@ -545,7 +546,7 @@ bool ManageSlotEditor::isCommandEnabled (int commandId) const
         case exportCommand:
             return allValid;
         case auditionCommand:
-            return isCabTab() && s == 1 && ! window.isEmptyCabSlot (slots.getFirst()) && isCellValid (slots.getFirst());
+            return isCabTab() && s == 1 && ! window.slotView->isEmptyCabSlot (slots.getFirst()) && isCellValid (slots.getFirst());
         case resetAmpsCommand:
             return ! isCabTab() && s >= 1;
         case saveBlocksCommand:
@@ -620,8 +621,8 @@ bool ManageSlotEditor::performCommand (int commandId)
         case revertCommand: revertSlots (false, false); break;
         case alphabetizeCommand: alphabetizeSelected(); break;
         case importCommand: window.getSlotFiles().importFileToSlot(); break;
-        case exportCommand: window.getSlotFiles().exportSelected(); break;
-        case auditionCommand: window.getSlotFiles().auditionToScratchpad(); break;
+        case exportCommand: window.getSlotFiles().getExport().exportSelected(); break;
+        case auditionCommand: window.getSlotFiles().getExport().auditionToScratchpad(); break;
         case resetAmpsCommand: window.getJobs().resetAmpBlocks(); break;
         case saveBlocksCommand: window.getJobs().exportPresetBlocks(); break;
         default: break;
@@ -703,7 +704,7 @@ bool ManageSlotEditor::keyPressed (const juce::KeyPress& key)
         case 'V': if (pane()->clipboard.empty()) return false; paste(); return true;
         case 'S': window.getJobs().save(); return true;
         case 'I': if (s != 1) return false; window.getSlotFiles().importFileToSlot(); return true;
-        case 'E': if (! isCommandEnabled (exportCommand)) return false; window.getSlotFiles().exportSelected(); return true;
+        case 'E': if (! isCommandEnabled (exportCommand)) return false; window.getSlotFiles().getExport().exportSelected(); return true;
         default: return false;
     }
 }

@@ -5,6 +5,8 @@
 #include "ManageSlotFiles.h"
 
 #include "ManageBrowserPane.h"
+#include "ManageSlotExport.h"
+#include "ManageDialogWidgets.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
@@ -116,7 +118,10 @@ bool readImportFile (const juce::File& file, juce::MemoryBlock& bytes)
 }
 } // namespace
 
-ManageSlotFiles::ManageSlotFiles (ZibManageDialog& windowToFill) : window (windowToFill) {}
+ManageSlotFiles::ManageSlotFiles (ZibManageDialog& windowToFill)
+    : window (windowToFill), slotExport (std::make_unique<ManageSlotExport> (windowToFill))
+{
+}
 
 ManageSlotFiles::~ManageSlotFiles() = default;
 
@@ -188,11 +193,11 @@ bool ManageSlotFiles::checkFileForTab (const juce::String& path, const juce::Mem
 
 void ManageSlotFiles::importFileToSlot()
 {
-    auto* cell = window.slotList != nullptr ? window.slotList->getSelection().getFirstSelectedCell() : nullptr;
+    auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getSelection().getFirstSelectedCell() : nullptr;
 
     if (cell != nullptr && window.currentPane != nullptr)
     {
-        const auto slot = window.isSlotCell (*cell) ? window.slotIndexOf (*cell) : -1;
+        const auto slot = window.slotView->isSlotCell (*cell) ? window.slotView->slotIndexOf (*cell) : -1;
         const auto title = window.currentTab == ZibManageDialog::presetsTab ? getUiText (importPresetTitleText)
                            : isCabTab (window.currentTab)  ? getUiText (importCabTitleText)
                                                     : juce::String();
@@ -306,7 +311,7 @@ PresetTranslatorDed3& ManageSlotFiles::getTranslator()
 
 bool ManageSlotFiles::placeItemInSlot (const BrowserItem& item, int slot)
 {
-    if (window.currentPane == nullptr || window.slotList == nullptr || slot < 0 || window.slotList->getCell (slot) == nullptr)
+    if (window.currentPane == nullptr || window.widgets->slotList == nullptr || slot < 0 || window.widgets->slotList->getCell (slot) == nullptr)
         return false;
 
     juce::MemoryBlock data;
@@ -343,26 +348,26 @@ bool ManageSlotFiles::placeItemInSlot (const BrowserItem& item, int slot)
         slotItem->flags = ManageListItem::modified;
     }
 
-    auto* cell = window.slotList->getCell (slot);
+    auto* cell = window.widgets->slotList->getCell (slot);
     juce::String number, shown;
     cell->getTexts (number, shown);
     cell->setTexts (number, name);
     cell->setItalic (window.currentPane->items.isFinedexCab (slot));
-    window.showSlotModified (slot);
+    window.slotView->showSlotModified (slot);
     return true;
 }
 
 //==============================================================================
 void ManageSlotFiles::dropBrowserItems()
 {
-    if (window.slotList != nullptr)
-        dropBrowserItems (window.slotList->getDragAndDrop().getDropTargetIndex());
+    if (window.widgets->slotList != nullptr)
+        dropBrowserItems (window.widgets->slotList->getDragAndDrop().getDropTargetIndex());
 }
 
 void ManageSlotFiles::dropBrowserItems (int start)
 {
     auto* browser = window.browserPane.getBrowser();
-    auto* slotList = window.slotList.get();
+    auto* slotList = window.widgets->slotList.get();
 
     if (browser == nullptr || slotList == nullptr || window.currentPane == nullptr || start < 0)
         return;
@@ -391,9 +396,9 @@ void ManageSlotFiles::dropBrowserItems (int start)
 
 void ManageSlotFiles::dropFilesOnSlot()
 {
-    const auto slot = window.slotList != nullptr ? window.slotList->getDragAndDrop().getDropTargetIndex() : -1;
+    const auto slot = window.widgets->slotList != nullptr ? window.widgets->slotList->getDragAndDrop().getDropTargetIndex() : -1;
 
-    if (const auto* cell = window.slotList != nullptr ? window.slotList->getCell (slot) : nullptr)
+    if (const auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getCell (slot) : nullptr)
     {
         juce::StringArray paths;
         cell->getDroppedFiles (paths);
@@ -434,10 +439,10 @@ void ManageSlotFiles::dropFilesOnSlot (int slot, juce::StringArray paths)
         items.push_back (std::move (item));
     }
 
-    window.slotList->getSelection().setCellSelected (-1, false, false, true);
+    window.widgets->slotList->getSelection().setCellSelected (-1, false, false, true);
 
     for (size_t j = 0; j < items.size(); ++j)
         if (placeItemInSlot (items[j], slot + (int) j))
-            window.slotList->getSelection().setCellSelected (slot + (int) j, true, false, true);
+            window.widgets->slotList->getSelection().setCellSelected (slot + (int) j, true, false, true);
 }
 

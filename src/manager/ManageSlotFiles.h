@@ -7,6 +7,7 @@
 #include <memory>
 
 class IrConverter;
+class ManageSlotExport;
 class PresetTranslatorDed3;
 class ZibManageDialog;
 
@@ -20,9 +21,7 @@ class ZibManageDialog;
     of another model is translated for the connected one, an impulse response or cab converted
     into the tab's cab format. Placed slots are flagged and shown changed until Save.
 
-    Out of the slots: Export... reads the selected slots and writes each to a .syx file; Audition
-    to Scratchpad reads the one selected cab slot and imports it into the browser's scratchpad.
-    Both are pending operations of the tab that the window finishes once the data is read.
+    Out of the slots (ManageSlotExport, which it owns): Export... and Audition to Scratchpad.
 */
 class ManageSlotFiles
 {
@@ -65,23 +64,14 @@ public:
     void dropFilesOnSlot();
     void dropFilesOnSlot (int slot, juce::StringArray paths);
 
-    /** Export...: reads the selected slots and writes each to a .syx file. */
-    void exportSelected();
-
-    /** Writes the exported slots once they are read: the chooser, the files, the message. */
-    void finishExport();
-
-    /** Audition to Scratchpad: the one selected cab slot into the browser's scratchpad. */
-    void auditionToScratchpad();
-
-    /** Imports the auditioned slot into the scratchpad once it is read. */
-    void finishAudition();
+    /** The slots out to files and the audition scratchpad: Export... and Audition to Scratchpad. */
+    ManageSlotExport& getExport() noexcept { return *slotExport; }
 
 private:
-    juce::MemoryBlock slotFileContent (const juce::MemoryBlock& data) const;
     PresetTranslatorDed3& getTranslator();
 
     ZibManageDialog& window;
+    std::unique_ptr<ManageSlotExport> slotExport;
     std::unique_ptr<IrConverter> irConverter;
     std::unique_ptr<PresetTranslatorDed3> slotTranslator; // the placements' own: the device manager's may be busy
 

@@ -1,6 +1,7 @@
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
+#include "ManageDialogWidgets.h"
 #include "ManageSlotLists.h"
 #include "device/CabinetBanks.h"
 #include "device/Ded3DeviceManager.h"
@@ -8,7 +9,10 @@
 #include "effects/KR5EffectLayoutManager.h"
 #include "files/cabs/CabSysEx.h"
 #include "files/presets/PresetTranslatorDed3.h"
+#include "manager/browser/BrowserChooserDlg.h"
+#include "manager/browser/Z3BrowserList.h"
 #include "desktop/PromptService.h"
+#include "protocol/MidiProcessing.h"
 #include "protocol/SysExFrame.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/UiTextTables.h"
@@ -23,13 +27,16 @@
 #include "widgets/QELWindowSplitter.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "widgets/ScrollableListCell.h"
+#include "widgets/TablePopupMenus.h"
 #include "widgets/ZibFxReadout.h"
 
 using namespace ZibManageShared;
 
 namespace
 {
-constexpr const char* notInViewText = "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
+constexpr const char* skinSectionName = "Zib-Manage-Dialog";
+
+constexpr const char* switchTabsQuestion = "Warning: your unsaved changes will be discarded when switching tabs.\n\nDo you want to switch tabs?";
 } // namespace
 
 ZibManageDialog::ZibManageDialog()
@@ -38,7 +45,11 @@ ZibManageDialog::ZibManageDialog()
 }
 
 ZibManageDialog::ZibManageDialog (const Z3ComponentComm::Services& commServices, const WindowServices& servicesToUse)
-    : Z3ComponentComm (commServices), windowServices (servicesToUse), jobs (std::make_unique<ManageJobs> (*this))
+    : Z3ComponentComm (commServices),
+      windowServices (servicesToUse),
+      slotView (std::make_unique<ManageSlotView> (*this)),
+      jobs (std::make_unique<ManageJobs> (*this)),
+      widgets (std::make_unique<ManageDialogWidgets> (servicesToUse.skin, *this, *this, *this))
 {
     setName ("ZibManageDialog");
     setBounds (0, 0, 1280, 932);
@@ -52,7 +63,7 @@ ZibManageDialog::ZibManageDialog (const Z3ComponentComm::Services& commServices,
     menuBarModel.rebuildMenu (0);
     setCommandManager (windowServices.commands);
     menuBar = std::make_unique<juce::MenuBarComponent> (&menuBarModel);
-    menuBar->setBounds (menuBarBounds);
+    menuBar->setBounds (widgets->menuBarBounds);
     addAndMakeVisible (*menuBar);
     setVisible (false);
 }
@@ -61,8 +72,8 @@ ZibManageDialog::~ZibManageDialog()
 {
     jobs->stopTimer();
 
-    if (slotList != nullptr)
-        slotList->removeChangeListener (this);
+    if (widgets->slotList != nullptr)
+        widgets->slotList->removeChangeListener (this);
 
     for (auto& pane : panes)
     {
@@ -77,6 +88,50 @@ ZibManageDialog::~ZibManageDialog()
     // The worker's destructor stops a job that still runs before the window's state goes.
     jobs = nullptr;
     menuBar = nullptr;
+}
+
+//==============================================================================
+void ZibManageDialog::applySkin()
+{
+    const auto* skin = windowServices.skin;
+    const auto* section = skin != nullptr ? skin->getSection (skinSectionName) : nullptr;
+
+    if (section == nullptr)
+        return;
+
+    widgets->readAttributes (*section);
+    widgets->buildSlotList (*section);
+    browserPane.build();
+    widgets->buildWidgets (*section);
+}
+
+juce::Component* ZibManageDialog::findWidget (const juce::String& widgetName) const
+{
+    for (auto* child : getChildren())
+        if (child->getName() == widgetName)
+            return child;
+
+    return nullptr;
+}
+
+QelScrollableListCtrl* ZibManageDialog::getSlotList() const noexcept
+{
+    return widgets->slotList.get();
+}
+
+QELProgressBar* ZibManageDialog::getProgressBar() const noexcept
+{
+    return widgets->progressBar.get();
+}
+
+void ZibManageDialog::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x7f000000));
+    g.setColour (juce::Colour (0xffcccccc));
+    g.fillRoundedRectangle (panelBounds().toFloat(), 6.0f);
+    g.setColour (juce::Colour (0xfff5f5f5));
+    g.fillRect (listArea());
+    widgets->paintFields (g);
 }
 
 //==============================================================================
@@ -95,7 +150,7 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
     // A fill that finds the device's names incomplete disables the controls until they are read.
     setControlsEnabled (true);
     fillTab();
-    showTabWidgets();
+    widgets->showTabWidgets (currentTab);
     updateTabButtons();
 
     if (! controlsEnabled)
@@ -105,22 +160,22 @@ void ZibManageDialog::setTab (Listener* newListener, int newTab)
     toFront (true);
 
     browserPane.showForTab();
-    rebuildCells();
+    slotView->rebuildCells();
     search.clearSearch();
 
-    if (slotList != nullptr && pendingSelection >= 0)
-        slotList->getSelection().selectItemById (pendingSelection, true);
+    if (widgets->slotList != nullptr && pendingSelection >= 0)
+        widgets->slotList->getSelection().selectItemById (pendingSelection, true);
 
-    if (btnKwBank != nullptr)
+    if (widgets->btnKwBank != nullptr)
     {
-        btnKwBank->setToggleState (false, juce::dontSendNotification);
-        btnKwBank->setVisible (currentTab == presetsTab);
+        widgets->btnKwBank->setToggleState (false, juce::dontSendNotification);
+        widgets->btnKwBank->setVisible (currentTab == presetsTab);
     }
 
-    if (slotList != nullptr && isShowing())
-        slotList->grabKeyboardFocus();
+    if (widgets->slotList != nullptr && isShowing())
+        widgets->slotList->grabKeyboardFocus();
 
-    fillJumpList();
+    slotView->fillJumpList();
     showIntroduction();
     setPollingPaused (true);
 }
@@ -190,41 +245,6 @@ void ZibManageDialog::fillTab()
     pendingSelection = selectSlotId;
 }
 
-void ZibManageDialog::showTabWidgets()
-{
-    const auto cabTab = isCabTab (currentTab);
-
-    for (auto* widget : { static_cast<juce::Component*> (cabAuditionLabel.get()), static_cast<juce::Component*> (cabScratchpad.get()),
-                          static_cast<juce::Component*> (cabArrowScratchpad.get()) })
-    {
-        if (widget != nullptr)
-        {
-            widget->setEnabled (cabTab);
-            widget->setVisible (cabTab);
-        }
-    }
-
-    if (tabPresets != nullptr)
-        tabPresets->setToggleState (currentTab == presetsTab, juce::dontSendNotification);
-
-    if (tabCabs != nullptr)
-        tabCabs->setToggleState (currentTab == cabsTab, juce::dontSendNotification);
-}
-
-void ZibManageDialog::rebuildCells()
-{
-    if (slotList == nullptr || currentPane == nullptr)
-        return;
-
-    juce::Array<PickerItem*> cells;
-
-    for (auto& entry : currentPane->entries)
-        cells.add (&entry);
-
-    slotList->resetCells (cells);
-    updateSelectionStatus();
-}
-
 void ZibManageDialog::showIntroduction()
 {
     if (introShown)
@@ -247,16 +267,6 @@ void ZibManageDialog::setPollingPaused (bool shouldPause)
 }
 
 //==============================================================================
-int ZibManageDialog::slotIndexOf (const ScrollableListCell& cell) const
-{
-    return slotList != nullptr ? slotList->getCellIndex (&cell) : -1;
-}
-
-bool ZibManageDialog::isSlotCell (const ScrollableListCell& cell) const
-{
-    return currentPane != nullptr && juce::isPositiveAndBelow (slotIndexOf (cell), currentPane->items.getNumSlots());
-}
-
 void ZibManageDialog::startPendingOperation (int code, const juce::Array<int>& sources)
 {
     auto& pane = *currentPane;
@@ -267,120 +277,14 @@ void ZibManageDialog::startPendingOperation (int code, const juce::Array<int>& s
     pane.opTarget = -1;
 }
 
-
-void ZibManageDialog::selectSlot (int index)
-{
-    if (slotList == nullptr)
-        return;
-
-    juce::String message;
-
-    if (index == -1)
-    {
-        index = slotList->getSelection().getCurrentCellIndex();
-        message = notInViewText;
-    }
-    else
-    {
-        index = juce::jmin (index, slotList->getNumNonEmptyCells() - 1);
-    }
-
-    if (auto* cell = slotList->getCell (index))
-    {
-        juce::String number, name;
-        cell->getTexts (number, name);
-
-        if (number.isNotEmpty() || name.isNotEmpty())
-        {
-            slotList->getSelection().setCellSelected (index, true, true, false);
-            slotList->scrollToCell (cell);
-            updateSelectionStatus();
-            return;
-        }
-    }
-
-    if (message.isNotEmpty())
-        PromptService::showMessage (PromptService::Icon::none, "KR5-Edit", message);
-}
-
-bool ZibManageDialog::isEmptyCabSlot (int index) const
-{
-    if (! isCabTab (currentTab) || currentPane == nullptr || ! juce::isPositiveAndBelow (index, currentPane->items.getNumSlots()))
-        return false;
-
-    if (auto* cell = slotList != nullptr ? slotList->getCell (index) : nullptr)
-    {
-        juce::String number, name;
-        cell->getTexts (number, name);
-
-        if (name == "<EMPTY>")
-            return true;
-    }
-
-    const auto* item = currentPane->items.getItem (index);
-
-    if ((item->flags & ManageListItem::cleared) != 0)
-        return true;
-
-    CabImage image;
-
-    if (! readCabImage (item->data, image) || image.words.empty())
-        return false;
-
-    juce::String name;
-    return (image.words.front() & 0xFFFF) == 0xFFFF || (unpackCabName (image, name) && name == "<EMPTY>");
-}
-
-int ZibManageDialog::countSelectedEmptyCabSlots() const
-{
-    if (slotList == nullptr)
-        return 0;
-
-    juce::Array<ScrollableListCell*> selection;
-    slotList->getSelection().getSelectedCells (selection);
-    int count = 0;
-
-    for (auto* cell : selection)
-        count += isEmptyCabSlot (slotIndexOf (*cell)) ? 1 : 0;
-
-    return count;
-}
-
-void ZibManageDialog::updateSelectionStatus()
-{
-    if (labelStatusBar != nullptr && slotList != nullptr)
-        labelStatusBar->setText (ManageSlotLists::describeSelection (slotList->getSelection().getNumSelected()),
-                                 juce::dontSendNotification);
-}
-
-void ZibManageDialog::applyBankStripes()
-{
-    if (currentPane == nullptr || slotList == nullptr)
-        return;
-
-    const auto on = btnKwBank != nullptr && btnKwBank->getToggleState();
-    const auto* settings = getServices().settings;
-    const auto bankSize = settings != nullptr ? (int) settings->getPresetsPerBank() : 0;
-    ManageSlotLists::applyBankStripes (currentPane->entries, bankSize, on, stripeColour);
-
-    if (on && bankSize > 0)
-        slotList->getLayout().setLayoutMode (ListGridLayout::fixedRows,
-                                 ManageSlotLists::stripedColumnCells (slotList->getViewport().getMaximumVisibleHeight(), cellHeight, bankSize));
-    else
-        slotList->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
-
-    rebuildCells();
-    search.applySearch (search.currentSearchText());
-}
-
 void ZibManageDialog::layoutPanes()
 {
-    if (windowSplitter == nullptr || slotList == nullptr)
+    if (widgets->windowSplitter == nullptr || widgets->slotList == nullptr)
         return;
 
-    const auto x = windowSplitter->getRight();
-    slotList->setBounds (x, listArea().getY(), listArea().getRight() - x, listArea().getHeight());
-    slotList->relayoutCells();
+    const auto x = widgets->windowSplitter->getRight();
+    widgets->slotList->setBounds (x, listArea().getY(), listArea().getRight() - x, listArea().getHeight());
+    widgets->slotList->relayoutCells();
     browserPane.layout();
 }
 
@@ -394,22 +298,6 @@ void ZibManageDialog::clearEntries (bool allPanes)
     else if (currentPane != nullptr)
     {
         currentPane->entries.clear();
-    }
-}
-
-void ZibManageDialog::copyCellNamesToEntries()
-{
-    if (slotList == nullptr || currentPane == nullptr)
-        return;
-
-    for (int i = 0; i < (int) currentPane->entries.size(); ++i)
-    {
-        if (auto* cell = slotList->getCell (i))
-        {
-            juce::String number, name;
-            cell->getTexts (number, name);
-            currentPane->entries[(size_t) i].nameText = name;
-        }
     }
 }
 
@@ -436,49 +324,6 @@ void ZibManageDialog::applyScale (bool useTransform)
 }
 
 //==============================================================================
-void ZibManageDialog::setSlotCommitted (int slot)
-{
-    if (currentPane == nullptr || ! juce::isPositiveAndBelow (slot, currentPane->items.getNumSlots()))
-        return;
-
-    auto& items = currentPane->items;
-    const auto slotFlags = items.getFlags (slot);
-    const auto* item = items.getItem (slot);
-
-    if ((slotFlags & ManageListItem::nameChanged) != 0 && item->hasColour)
-        if (auto* settings = getServices().settings)
-            settings->getColourAssignments().assign (currentTab == presetsTab ? 0 : 11, item->name, (juce::uint32) item->colourIndex);
-
-    items.setFlagsToZero (slot);
-    showSlotLook (slot, juce::Colour (committedNumberColour), false);
-    currentPane->committed = true;
-}
-
-void ZibManageDialog::showSlotModified (int slot)
-{
-    showSlotLook (slot, juce::Colour (modifiedNumberColour), true);
-}
-
-void ZibManageDialog::showSlotSaved (int slot)
-{
-    showSlotLook (slot, numbersColour, false);
-}
-
-void ZibManageDialog::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
-{
-    auto* cell = slotList != nullptr ? slotList->getCell (slot) : nullptr;
-
-    if (cell == nullptr)
-        return;
-
-    juce::String number, name;
-    cell->getTexts (number, name);
-    cell->getPainter().setNumberColour (numberColour);
-    cell->setShowIcon (changedMarker);
-    cell->getPainter().setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : nameColour);
-}
-
-//==============================================================================
 ZibManageThread::Services ZibManageDialog::getWorkerServices() const
 {
     const auto& comm = getServices();
@@ -487,4 +332,301 @@ ZibManageThread::Services ZibManageDialog::getWorkerServices() const
     workerServices.effects = comm.effects;
     workerServices.library = comm.devices != nullptr ? comm.devices->getBlockLibraryManager() : nullptr;
     return workerServices;
+}
+
+//==============================================================================
+void ZibManageDialog::setCommandManager (juce::ApplicationCommandManager* manager)
+{
+    commandManager = manager;
+    menuBarModel.setCommands (manager, [manager] (juce::PopupMenu& menu, const MenuTableEntry* table)
+                              { buildPopupMenuFromTable (menu, table, manager); });
+}
+
+bool ZibManageDialog::isConnected() const
+{
+    const auto* midi = getServices().midi;
+    return midi != nullptr && midi->isConnected();
+}
+
+int ZibManageDialog::getReloadCode() const noexcept
+{
+    return currentTab == profilesTab ? 4 : juce::jlimit (0, 2, currentTab);
+}
+
+//==============================================================================
+bool ZibManageDialog::tryClose()
+{
+    if (auto* scan = findScanDialog (*this); scan != nullptr && scan->isVisible())
+        scan->finish (true);
+
+    const auto connected = isConnected();
+
+    if (jobs->getWorker() != nullptr)
+    {
+        // Without the device nothing is asked: the job could not finish anyway.
+        if (! jobs->stopRunningJob (connected))
+            return false;
+    }
+    else if (connected && currentPane != nullptr && currentPane->items.getFirstFlaggedIndex() >= 0
+             && ! PromptService::confirm (PromptService::Icon::warning, windowTitle, getUiText (closeWarningText)))
+    {
+        return false;
+    }
+
+    browserPane.storeOnClose();
+    closePanes();
+    setVisible (false);
+
+    auto* devices = getServices().devices;
+
+    if (connected)
+    {
+        jobs->setJobRunningParameter (false);
+
+        if (panes[presetsTab].committed && devices != nullptr && ! devices->getOperations().refreshPresetNames.isRunning())
+            devices->getNames().startRefreshPresetNames();
+    }
+
+    for (auto& pane : panes)
+        pane.committed = false;
+
+    if (listener != nullptr)
+        listener->managerClosed();
+
+    setPollingPaused (false);
+    return true;
+}
+
+void ZibManageDialog::closePanes()
+{
+    for (auto& pane : panes)
+    {
+        pane.items.init (pane.items.getKind(), pane.items.getNumSlots());
+        pane.clipboard.clear();
+        pane.dropBuffer.clear();
+        pane.opPending = false;
+        pane.opCode = 0;
+        pane.fetchSlots.clearQuick();
+        pane.opSlots.clearQuick();
+        pane.opTarget = -1;
+    }
+
+    search.clearSearch();
+    clearEntries (true);
+    slotView->rebuildCells();
+}
+
+//==============================================================================
+void ZibManageDialog::requestTab (int tab)
+{
+    if (tab != currentTab)
+    {
+        if (currentPane != nullptr && currentPane->items.getFirstFlaggedIndex() >= 0)
+        {
+            if (! PromptService::confirm (PromptService::Icon::warning, windowTitle, switchTabsQuestion))
+            {
+                updateTabButtons();
+                return;
+            }
+
+            for (int slot = 0; slot < currentPane->items.getNumSlots(); ++slot)
+                ManageSlotLists::revertSlot (*currentPane, slot);
+        }
+
+        setTab (listener, tab);
+    }
+
+    updateTabButtons();
+}
+
+void ZibManageDialog::updateTabButtons()
+{
+    const auto* devices = getServices().devices;
+    widgets->showTabButtons (currentTab, devices != nullptr && devices->getCabinets().supportsPlenexCabs());
+}
+
+void ZibManageDialog::setControlsEnabled (bool shouldBeEnabled)
+{
+    controlsEnabled = shouldBeEnabled;
+    widgets->setControlsEnabled (shouldBeEnabled, browserPane.getBrowser());
+}
+
+//==============================================================================
+void ZibManageDialog::updateFromMainTimer()
+{
+    widgets->showBrowserButton (browserPane.isBrowserShown());
+    browserPane.sendPendingAudition();
+    pollRequests();
+}
+
+//==============================================================================
+void ZibManageDialog::toggleButton (juce::Button& button)
+{
+    button.setToggleState (! button.getToggleState(), juce::dontSendNotification);
+}
+
+void ZibManageDialog::refocus()
+{
+    if (widgets->slotList != nullptr && isShowing())
+        widgets->slotList->grabKeyboardFocus();
+}
+
+void ZibManageDialog::refresh()
+{
+    if (listener == nullptr)
+        return;
+
+    setControlsEnabled (false);
+
+    // An owner that starts no reload (none needed, or no device) must not leave the window disabled.
+    if (! listener->reloadDeviceData (getReloadCode()))
+        setControlsEnabled (true);
+}
+
+//==============================================================================
+bool ZibManageDialog::keyPressed (const juce::KeyPress& key)
+{
+    return slotEditor.keyPressed (key);
+}
+
+void ZibManageDialog::buttonClicked (juce::Button* button)
+{
+    if (button == widgets->btnCloseSmallX.get() || button == widgets->btnCancel.get())
+    {
+        tryClose();
+    }
+    else if (button == widgets->btnSearchClear.get())
+    {
+        search.clearSearch();
+        refocus();
+    }
+    else if (button == widgets->btnHelp.get())
+    {
+        juce::ApplicationCommandTarget::InvocationInfo info (tabHelpCommand);
+
+        if (commandManager == nullptr || ! commandManager->invoke (info, false))
+            browserPane.showTabHelp();
+    }
+    else if (button == widgets->btnRefresh.get())
+    {
+        refresh();
+    }
+    else if (button == widgets->btnSearchNext.get() || button == widgets->btnSearchPrevious.get())
+    {
+        search.gotoSearchMatch (button == widgets->btnSearchNext.get());
+        refocus();
+    }
+    else if (button == widgets->btnBrowserPanel.get())
+    {
+        browserPane.toggleBrowser();
+        refocus();
+    }
+    else if (button == widgets->btnSave.get())
+    {
+        jobs->save();
+        refocus();
+    }
+    else if (button == widgets->tabPresets.get() || button == widgets->tabCabs.get() || button == widgets->tabCabsPL.get())
+    {
+        requestTab (button == widgets->tabPresets.get() ? presetsTab : button == widgets->tabCabs.get() ? cabsTab : plenexCabsTab);
+        refocus();
+    }
+    else if (button == widgets->btnAutoAudition.get())
+    {
+        toggleButton (*widgets->btnAutoAudition);
+
+        if (auto* browser = browserPane.getBrowser())
+            browser->setAutoAudition (widgets->btnAutoAudition->getToggleState());
+
+        refocus();
+    }
+    else if (button == widgets->cabScratchpad.get())
+    {
+        browserPane.showScratchpadMenu();
+        refocus();
+    }
+    else if (button == widgets->btnKwBank.get())
+    {
+        toggleButton (*widgets->btnKwBank);
+        slotView->applyBankStripes();
+    }
+}
+
+void ZibManageDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto* devices = dynamic_cast<Ded3DeviceManager*> (source))
+    {
+        if (! isVisible())
+            return;
+
+        const auto code = devices->getEvents().getEventCode();
+
+        if (code == DeviceEvent::refreshCabinetNamesStarted || code == DeviceEvent::changePresetStarted)
+            setControlsEnabled (false);
+        else if (code == DeviceEvent::refreshCabinetNamesEnded || code == DeviceEvent::changePresetEnded)
+            setControlsEnabled (true);
+    }
+    else if (auto* chooser = dynamic_cast<BrowserChooserDlg*> (source))
+    {
+        // A result other than done or cancelled changes nothing; a scan that ends while the
+        // window is hidden adds nothing to the browser.
+        const auto result = chooser->getResult();
+
+        if (result != BrowserChooserDlg::done && result != BrowserChooserDlg::cancelled)
+            return;
+
+        setControlsEnabled (true);
+        browserPane.scanEnded (*chooser);
+    }
+    else if (source == widgets->editSearch.get())
+    {
+        const auto kind = widgets->editSearch->getChangeKind();
+
+        if (widgets->btnSearchClear != nullptr)
+            widgets->btnSearchClear->setVisible (kind != ParamChangeKind::click);
+
+        if (kind != ParamChangeKind::click)
+        {
+            search.applySearch (search.currentSearchText());
+
+            // Each key typed reports the text too: the field keeps the keys until its edit ends.
+            if (kind == ParamChangeKind::typedValue && ! widgets->editSearch->isEditing())
+                refocus();
+        }
+    }
+    else if (source == widgets->slotList.get())
+    {
+        const auto event = widgets->slotList->getLastEvent();
+        const auto editing = slotEditor.handleListEvent (event);
+        const auto* browser = browserPane.getBrowser();
+
+        if (event == QelScrollableListCtrl::filesOnCellEvent)
+            slotFiles.dropFilesOnSlot();
+        else if (browser != nullptr && widgets->slotList->getDragAndDrop().getForeignDropSource() != nullptr
+                 && widgets->slotList->getDragAndDrop().getForeignDropSource()->findParentComponentOfClass<QelScrollableListCtrl>() == &browser->getListControl()
+                 && (event == QelScrollableListCtrl::copyDropEvent || event == QelScrollableListCtrl::moveDropEvent
+                     || event == QelScrollableListCtrl::swapDropEvent))
+            slotFiles.dropBrowserItems();
+
+        slotView->updateSelectionStatus();
+
+        // The name editor keeps the focus; the context menu returns it itself.
+        if (editing && event != QelScrollableListCtrl::renameRequestEvent && event != QelScrollableListCtrl::rightReleaseEvent)
+            refocus();
+    }
+    else if (source == widgets->windowSplitter.get())
+    {
+        layoutPanes();
+        refocus();
+    }
+    else if (source == widgets->dropdownJumpTo.get())
+    {
+        slotView->jumpToSelectedEntry();
+        refocus();
+    }
+    else if (source == widgets->cabArrowScratchpad.get())
+    {
+        browserPane.showScratchpadMenu();
+        refocus();
+    }
 }

@@ -6,11 +6,11 @@
 #include "ManageSearch.h"
 #include "ManageSlotEditor.h"
 #include "ManageSlotFiles.h"
+#include "ManageSlotView.h"
 #include "ZibManageThread.h"
 #include "commands/ManagerListener.h"
 #include "devicelink/Z3ComponentComm.h"
 #include "menus/QMMenuBarModel.h"
-#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,16 +18,10 @@
 #include <array>
 #include <memory>
 
+class ManageDialogWidgets;
 class QelScrollableListCtrl;
-class ScrollableListCell;
-class QELDrawableButton;
-class QELLabelComponent;
-class QELPaintedButton;
 class QELProgressBar;
-class QELWindowSplitter;
 class SkinManager;
-class Z3DropDownCtrl;
-class ZibFxReadout;
 
 /**
     The preset and cab manager: a full-window dialog over the device's preset and user cab slots.
@@ -42,9 +36,10 @@ class ZibFxReadout;
 
     Saving and the reads that edits need run as jobs of a worker thread (ManageJobs).
 
-    The window owns its services: the slot editing (ManageSlotEditor), the files into and out of
-    the slots (ManageSlotFiles), the jobs (ManageJobs), the browser pane (ManageBrowserPane) and
-    the search (ManageSearch).
+    The window owns its services: the widgets its skin makes (ManageDialogWidgets), the slot list's
+    look and selection (ManageSlotView), the slot editing (ManageSlotEditor), the files into and
+    out of the slots (ManageSlotFiles), the jobs (ManageJobs), the browser pane
+    (ManageBrowserPane) and the search (ManageSearch).
 */
 class ZibManageDialog : public juce::Component,
                         public juce::ChangeListener,
@@ -107,6 +102,9 @@ public:
     /** The pane of the tab the window was last set to; null before the first setTab. */
     ManagePane* getCurrentPane() const noexcept { return currentPane; }
 
+    /** The slot list's cells, selection and looks. */
+    ManageSlotView& getSlotView() noexcept { return *slotView; }
+
     /** The slot editing: copy, cut, paste, clear, revert, rename, drops, sort and load. */
     ManageSlotEditor& getSlotEditor() noexcept { return slotEditor; }
 
@@ -153,29 +151,11 @@ public:
     void setCommandManager (juce::ApplicationCommandManager* manager);
 
     //==============================================================================
-    /** Selects a slot's cell alone and shows it; -1 takes the current cell. A slot not shown
-        reports that it is not in the current view. */
-    void selectSlot (int index);
-
-    /** Whether a cab slot is empty: its cell shows "<EMPTY>", it is cleared, or its data is an
-        empty cab. False on the presets tab. */
-    bool isEmptyCabSlot (int index) const;
-
-    /** The number of selected cells whose slot is an empty cab slot. */
-    int countSelectedEmptyCabSlots() const;
-
-    /** Stripes the entries by the foot-controller bank size while btnKwBank is on. */
-    void applyBankStripes();
-
-    //==============================================================================
     /** Places the slot list right of the splitter. */
     void layoutPanes();
 
     /** Deletes the entries of the current pane, or of the three slot panes. */
     void clearEntries (bool allPanes);
-
-    /** The name each cell shows becomes the name of the current pane's entry at its index. */
-    void copyCellNamesToEntries();
 
     /** Copies the current pane's empty-slot template (tabs 0-2). */
     void getEmptyTemplate (juce::MemoryBlock& out) const;
@@ -184,26 +164,14 @@ public:
     virtual std::unique_ptr<ZibManageThread> createWorkerThread (const DeviceVersionInfo& info);
 
     //==============================================================================
-    /** A written slot: flags cleared, number green, the tab's committed flag set. */
-    void setSlotCommitted (int slot);
-
-    /** The look of a changed slot that is not yet written: the number red, the changed marker
-        on, the name grey when it is "<EMPTY>". */
-    void showSlotModified (int slot);
-
-    /** The look of a slot as the device holds it: the number in the window's number colour, the
-        changed marker off, the name grey when it is "<EMPTY>". */
-    void showSlotSaved (int slot);
-
-    //==============================================================================
     /** The slot list (null without a skin). */
-    QelScrollableListCtrl* getSlotList() const noexcept { return slotList.get(); }
+    QelScrollableListCtrl* getSlotList() const noexcept;
 
     /** A widget by its skin name; null when the skin made none. */
     juce::Component* findWidget (const juce::String& widgetName) const;
 
     QMMenuBarModel& getMenuBarModel() noexcept { return menuBarModel; }
-    QELProgressBar* getProgressBar() const noexcept { return progressBar.get(); }
+    QELProgressBar* getProgressBar() const noexcept;
     juce::MenuBarComponent* getMenuBar() const noexcept { return menuBar.get(); }
 
     //==============================================================================
@@ -224,43 +192,26 @@ private:
     friend class ManageBrowserPane;
     friend class ManageSearch;
     friend class ManageJobs;
+    friend class ManageSlotExport;
+    friend class ManageSlotView;
 
     void applySkin();
-    void readSkinAttributes (const juce::XmlElement& section);
-    void buildSlotList (const juce::XmlElement& section);
-    void buildWidget (const juce::XmlElement& widget);
-    bool buildToolWidget (const juce::XmlElement& widget);
-    void addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds);
-    void fillJumpList();
-    void jumpToSelectedEntry();
     void toggleButton (juce::Button& button);
     void refocus();
     void refresh();
     void closePanes();
     bool isConnected() const;
     int getReloadCode() const noexcept;
-    void showSlotLook (int slot, juce::Colour numberColour, bool changedMarker);
     void updateEmptyPresetTemplate();
     void fillTab();
-    void showTabWidgets();
-    void rebuildCells();
-    void updateSelectionStatus();
     void showIntroduction();
     void setPollingPaused (bool shouldPause);
-    int slotIndexOf (const ScrollableListCell& cell) const;
-    bool isSlotCell (const ScrollableListCell& cell) const;
     void startPendingOperation (int code, const juce::Array<int>& sources);
 
     const WindowServices windowServices;
     juce::ApplicationCommandManager* commandManager = nullptr;
     Listener* listener = nullptr;
     bool controlsEnabled = true;
-
-    int cellHeight = 0, cellWidth = 0, columnWidthSpacer = 0;
-    juce::Image redDotImage;
-    juce::Colour nameColour { 0xff000000 }, searchMatchColour { 0xff0000ff }, numbersColour { 0xff808080 },
-        stripeColour { 0xffd3d3d3 };
-    int browserXOffset = 0, browserYOffset = 0;
 
     juce::String windowTitle;
     int currentTab = presetsTab;
@@ -270,28 +221,14 @@ private:
     DeviceVersionInfo deviceInfo;
     int pendingSelection = -1; // the entry id the tab being filled selects
 
+    std::unique_ptr<ManageSlotView> slotView;
     ManageSlotEditor slotEditor { *this };
     ManageSlotFiles slotFiles { *this };
     ManageSearch search { *this };
     std::unique_ptr<ManageJobs> jobs;
-    bool browserButtonShown = false; // the browser button's look was last set for a shown browser
-    bool browserButtonSet = false;
     QMMenuBarModel menuBarModel;
     std::unique_ptr<juce::MenuBarComponent> menuBar;
-    juce::Rectangle<int> menuBarBounds;
-    FieldProperties searchFieldLook;
-    ShapeProperties slotCloseSmallX, slotSaveButton, slotCancelButton;
-
-    std::unique_ptr<QelScrollableListCtrl> slotList;
-    std::unique_ptr<QELPaintedButton> tabPresets, tabCabs, tabCabsPL, btnSave, btnCancel, btnKwBank, cabScratchpad, btnAutoAudition;
-    std::unique_ptr<QELLabelComponent> labelSearchStatus, labelStatusBar, cabAuditionLabel, cabArrowScratchpad;
-    std::unique_ptr<QELLabelComponent> tabCabsTM, tabCabsPLTM, labelTitleBarTabCover;
-    std::unique_ptr<QELDrawableButton> btnBrowserPanel, btnHelp, btnRefresh, btnCloseSmallX, btnSearchClear;
-    std::unique_ptr<ZibFxReadout> editSearch;
-    std::unique_ptr<juce::ArrowButton> btnSearchPrevious, btnSearchNext;
-    std::unique_ptr<QELWindowSplitter> windowSplitter;
-    std::unique_ptr<QELProgressBar> progressBar;
-    std::unique_ptr<Z3DropDownCtrl> dropdownJumpTo;
+    std::unique_ptr<ManageDialogWidgets> widgets;
     ManageBrowserPane browserPane { *this }; // after the widgets: its browser goes first
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageDialog)

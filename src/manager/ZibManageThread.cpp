@@ -1,5 +1,9 @@
 #include "ZibManageThread.h"
 
+#include "ManageAmpJobs.h"
+#include "ManageBlockExportJob.h"
+#include "ManageTransferJobs.h"
+
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
@@ -36,7 +40,12 @@ ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse)
 }
 
 ZibManageThread::ZibManageThread (const DeviceVersionInfo& versionToUse, const Services& servicesToUse)
-    : WakeableThread ("ZibManageThread"), services (servicesToUse), version (versionToUse)
+    : WakeableThread ("ZibManageThread"),
+      services (servicesToUse),
+      version (versionToUse),
+      transferJobs (std::make_unique<ManageTransferJobs> (*this)),
+      ampJobs (std::make_unique<ManageAmpJobs> (*this)),
+      blockExportJob (std::make_unique<ManageBlockExportJob> (*this))
 {
     codec.setModel (version.model);
     requests = std::make_unique<WorkerRequests> (*this, services.midi, codec, request, reply);
@@ -168,6 +177,11 @@ void ZibManageThread::markDone (int index)
     items[(size_t) index].done = 1;
 }
 
+int ZibManageThread::shownPresetNumber (int location) const noexcept
+{
+    return location + (services.settings != nullptr ? (int) services.settings->getPresetNumberOffset() : 0);
+}
+
 bool ZibManageThread::waitWhilePaused()
 {
     while (isPaused() && ! threadShouldExit())
@@ -186,13 +200,13 @@ void ZibManageThread::run()
 
     switch (jobCode)
     {
-        case zibJobWritePresets: writePresets(); break;
-        case zibJobWriteCabs: writeCabs(); break;
-        case zibJobExportPresets: exportPresets(); break;
-        case zibJobExportCabs: exportCabs(); break;
-        case zibJobUpdateAmpChannels: updateAmpChannels(); break;
+        case zibJobWritePresets: transferJobs->writePresets(); break;
+        case zibJobWriteCabs: transferJobs->writeCabs(); break;
+        case zibJobExportPresets: transferJobs->exportPresets(); break;
+        case zibJobExportCabs: transferJobs->exportCabs(); break;
+        case zibJobUpdateAmpChannels: ampJobs->updateAmpChannels(); break;
         case zibJobProduct: runProductJob(); break;
-        case zibJobExportBlocks: exportBlocks(); break;
+        case zibJobExportBlocks: blockExportJob->exportBlocks(); break;
         default: break;
     }
 }
@@ -312,4 +326,14 @@ int ZibManageThread::waitForReply (SysExTransaction* transaction)
 bool ZibManageThread::sendSysExStream (const juce::MemoryBlock& stream)
 {
     return requests->sendStream (stream, version.model);
+}
+
+//==============================================================================
+void KR5ZibManageThread::softResetAmpChannels()
+{
+    // The soft reset of the firmware: every value of the channel but the amp type to its default.
+    constexpr int softResetParameter = 16301;
+
+    getAmpJobs().forEachAmpChannel ("Preset %d: Soft Reset of AMP%d channel %c",
+                                    [this] (int block, int) { return threadShouldExit() || sendParamMessage (paramKindBlockQueryGated, block, softResetParameter, 0); });
 }

@@ -10,17 +10,17 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
-class BlockLibraryEntry;
 class BlockLibraryManager;
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
 class EffectLayoutManager;
 class EffectManager;
-class EffectPage;
+class ManageAmpJobs;
+class ManageBlockExportJob;
+class ManageTransferJobs;
 class MidiProcessing;
 class SysExTransaction;
 
@@ -211,38 +211,17 @@ public:
     /** The amp parameter that holds the amp type. */
     static constexpr int ampTypeParameter = 10;
 
-    /**
-        The editor page that shows an amp type's values: of the variant that lists the type (else
-        the first without a list, else the first), the first page numbered 0 that applies to the
-        type and admits the device's firmware. Null without one, or without a layout manager.
-    */
-    EffectPage* findAmpEditorPage (int effectId, int ampType) const;
+    /** Jobs 5 and 6's walk over the amp channels, and the amp editor pages they read. */
+    ManageAmpJobs& getAmpJobs() noexcept { return *ampJobs; }
 
-    /**
-        Reads a block of the device into the entry (BlockEntryReader): a shunt leaves it
-        untouched. True when everything was read.
-    */
-    bool readBlockToLibraryEntry (BlockLibraryEntry& entry, int effectId);
-
-    /** The run folder of the last start of job 7 (empty before): its local start time. Read it
-        once the thread has ended. */
-    juce::String getExportFolderName() const;
+    /** Job 7, whose run folder is read once the thread has ended. */
+    ManageBlockExportJob& getBlockExportJob() noexcept { return *blockExportJob; }
 
 protected:
     void run() override;
 
     /** The product's job (code 6); the base has none. */
     virtual void runProductJob() {}
-
-    /**
-        The walk of jobs 5 and 6 over the items: each preset is changed to, and in each amp block
-        it holds (a refused block record skips that amp), every channel is selected in turn,
-        showing the status (formatted with the shown preset number, the amp number and the
-        channel letter), and given to perChannel; then the block's former channel is selected
-        again. A preset whose amps all went through is saved and, once saved, flagged done.
-        Asked to stop, nothing more is sent and the preset at hand is neither saved nor done.
-    */
-    void forEachAmpChannel (const char* statusFormat, const std::function<bool (int block, int channel)>& perChannel);
 
     /** Waits while the pause flag is set; false when the thread was asked to stop meanwhile. */
     bool waitWhilePaused();
@@ -254,40 +233,9 @@ protected:
     const Services services;
 
 private:
-    void writePresets();
-    void writeCabs();
-    void exportPresets();
-    void exportCabs();
-    void updateAmpChannels();
-    void exportBlocks();
-
-    /** Job 5's channel: the amp type, the page's values, the update, the values written back. */
-    bool updateAmpChannel (int block, int channel);
-
-    /** Job 7's blocks of the current preset, its status read: the grid's in cell order, then the
-        Controllers and the Performance block. */
-    void exportPresetBlocks (int location, double fraction, std::vector<std::unique_ptr<BlockLibraryEntry>>& entries);
-
-    /** Hands job 7's entries to the block library and saves them. */
-    void handEntriesToLibrary (std::vector<std::unique_ptr<BlockLibraryEntry>>& entries);
-
-    /** Whether the preset walk of jobs 5 and 6 went through one amp block. */
-    bool refreshAmpChannels (int block, int itemIndex, int location, const char* statusFormat,
-                             const std::function<bool (int block, int channel)>& perChannel);
-
-    /** The steps of one preset write after its status; advance() counts each step position. */
-    bool writePreset (const ZibManageJobItem& item, const std::function<void()>& advance);
-
-    /** Reads a stored preset's name back into the device manager's preset-name list. */
-    void readBackPresetName (int location);
-
-    /** Reads a cab's name back into the device manager's cab-name list. */
-    void readBackCabName (int bank, int slot, int location);
-
-    /** Requests one dump and, when the parser accepts it, replaces the item's data by the
-        replies and marks it done. */
-    template <typename Parse>
-    void readDump (int index, SysExTransaction& transaction, Parse&& accepts);
+    friend class ManageTransferJobs;
+    friend class ManageAmpJobs;
+    friend class ManageBlockExportJob;
 
     /** The preset number as the user sees it. */
     int shownPresetNumber (int location) const noexcept;
@@ -309,7 +257,10 @@ private:
     bool paused = false;
 
     PresetStatus presetStatus;
-    juce::String exportFolderName;
+
+    std::unique_ptr<ManageTransferJobs> transferJobs;
+    std::unique_ptr<ManageAmpJobs> ampJobs;
+    std::unique_ptr<ManageBlockExportJob> blockExportJob;
 
     JUCE_DECLARE_NON_COPYABLE (ZibManageThread)
 };
@@ -326,6 +277,6 @@ protected:
 
 private:
     /** For each preset, each channel of each amp block gets the soft-reset command (kind 176),
-        then the preset is saved. */
+        then the preset is saved (ManageAmpJobs::forEachAmpChannel). */
     void softResetAmpChannels();
 };

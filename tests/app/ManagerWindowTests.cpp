@@ -99,7 +99,7 @@ TEST_F (ManagerWindowTest, CtrlShiftMShowsTheUserCabsAndARenamedPresetIsSaved)
 
     pane.items.setName (9, "Saved Name", true);
     slots().getCell (9)->setTexts (juce::String::formatted ("%03d ", 9), "Saved Name");
-    manager().showSlotModified (9);
+    manager().getSlotView().showSlotModified (9);
 
     pressOn (*manager().findWidget ("btnSave"));
     ASSERT_FALSE (prompts.shown.empty());

@@ -1,4 +1,5 @@
 #include "ManageThreadFixture.h"
+#include "manager/ManageAmpJobs.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "protocol/BlockTypes.h"
 
@@ -517,7 +518,7 @@ TEST (AmpPageChoice, TheVariantListingTheTypeElseTheFirstWithoutAListElseTheFirs
         services.layouts = &layouts;
         ZibManageThread thread (version, services);
 
-        const auto* page = thread.findAmpEditorPage (amp2, c.ampType);
+        const auto* page = thread.getAmpJobs().findAmpEditorPage (amp2, c.ampType);
         EXPECT_EQ (page != nullptr ? page->name : juce::String(), juce::String (c.found));
     }
 }

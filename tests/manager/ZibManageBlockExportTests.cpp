@@ -1,4 +1,5 @@
 #include "ManageThreadFixture.h"
+#include "manager/ManageBlockExportJob.h"
 #include "effects/EffectCatalogue.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/BlockDataTransfer.h"
@@ -128,7 +129,7 @@ TEST_F (BlockExportTest, APresetsBlocksBecomeEntriesOfItsFolderInCellOrderThenCo
     EXPECT_TRUE (thread->isJobDone (0));
 
     // The run folder is the local start time.
-    const auto run = thread->getExportFolderName();
+    const auto run = thread->getBlockExportJob().getExportFolderName();
     EXPECT_TRUE (run == before.formatted ("%Y%m%d-%H%M%S") || run == after.formatted ("%Y%m%d-%H%M%S")) << run;
 
     const auto made = entries();

@@ -1,4 +1,5 @@
 #include "ManageDialogFixture.h"
+#include "manager/ManageSlotExport.h"
 #include "browser/BrowserScanFiles.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/ThirdGenPresetBuilder.h"
@@ -324,7 +325,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     // An unsaved slot anywhere in the tab refuses the export.
     pane().items.setName (300, "Edited", true);
     selectOnly (5);
-    dialog->getSlotFiles().exportSelected();
+    dialog->getSlotFiles().getExport().exportSelected();
     EXPECT_EQ (lastText(), getUiText (69));
     EXPECT_EQ (dialog->getJobs().getWorker(), nullptr);
     pane().items.setFlagsToZero (300);
@@ -333,7 +334,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     const auto target = folder.getFile().getChildFile ("mine");
     prompts.queueFiles ({ target });
     prompts.shown.clear();
-    dialog->getSlotFiles().exportSelected();
+    dialog->getSlotFiles().getExport().exportSelected();
     ASSERT_TRUE (runJob());
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].title, "Export Preset");
@@ -356,7 +357,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     list.getSelection().setCellSelected (8, true, true, false);
     list.getSelection().setCellSelected (9, true, false, false);
     prompts.queueFiles ({ out });
-    dialog->getSlotFiles().exportSelected();
+    dialog->getSlotFiles().getExport().exportSelected();
     ASSERT_TRUE (runJob());
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 2);
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "only mine.syx outside";
@@ -368,7 +369,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     ASSERT_TRUE (locked.replaceWithText ("a file"));
     prompts.queueFiles ({ locked });
     prompts.shown.clear();
-    dialog->getSlotFiles().exportSelected();
+    dialog->getSlotFiles().getExport().exportSelected();
     ASSERT_TRUE (runJob());
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
@@ -387,7 +388,7 @@ TEST_F (ManageFilesTest, AuditionToScratchpadSendsTheSlotsCabToTheBrowsersScratc
     ASSERT_TRUE (dialog->getSlotFiles().placeItemInSlot (cab, 6));
     selectOnly (6);
 
-    dialog->getSlotFiles().auditionToScratchpad();
+    dialog->getSlotFiles().getExport().auditionToScratchpad();
     ASSERT_TRUE (TestTicks::tickUntil ([this] { return kr5.getRunningOperations().isEmpty() && kr5.getNumPendingReplies() == 0; },
                                        [this]
                                        {

@@ -60,12 +60,12 @@ TEST_F (ManageDialogTest, TheCabTabShowsTheUserCabsWithEmptyNamesGreyAndMarksNam
     EXPECT_TRUE (dialog->findWidget ("cab_scratchpad")->isVisible());
     EXPECT_FALSE (dialog->findWidget ("btnKwBank")->isVisible());
 
-    EXPECT_TRUE (dialog->isEmptyCabSlot (0));
-    EXPECT_FALSE (dialog->isEmptyCabSlot (3));
+    EXPECT_TRUE (dialog->getSlotView().isEmptyCabSlot (0));
+    EXPECT_FALSE (dialog->getSlotView().isEmptyCabSlot (3));
     dialog->getPane (1).items.clearSlot (3);
-    EXPECT_TRUE (dialog->isEmptyCabSlot (3)) << "a cleared slot";
-    EXPECT_FALSE (dialog->isEmptyCabSlot (-1));
-    EXPECT_FALSE (dialog->isEmptyCabSlot (1024));
+    EXPECT_TRUE (dialog->getSlotView().isEmptyCabSlot (3)) << "a cleared slot";
+    EXPECT_FALSE (dialog->getSlotView().isEmptyCabSlot (-1));
+    EXPECT_FALSE (dialog->getSlotView().isEmptyCabSlot (1024));
 
     juce::MemoryBlock empty;
     dialog->getEmptyTemplate (empty);
@@ -147,13 +147,13 @@ TEST_F (ManageDialogTest, ScratchpadJumpAndIntroduction)
     EXPECT_EQ (dynamic_cast<QELPaintedButton*> (dialog->findWidget ("cab_scratchpad"))->getButtonText(), " Scratchpad 5");
 
     slots (*dialog).getSelection().clearCurrentCell();
-    dialog->selectSlot (-1);
+    dialog->getSlotView().selectSlot (-1);
     ASSERT_EQ (prompts.shown.size(), 2u);
     EXPECT_EQ (prompts.shown.back().prompt.title, "KR5-Edit");
     EXPECT_EQ (prompts.shown.back().prompt.text,
                "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.");
 
-    dialog->selectSlot (9999);
+    dialog->getSlotView().selectSlot (9999);
     EXPECT_EQ (slots (*dialog).getCellIndex (slots (*dialog).getSelection().getFirstSelectedCell()), 511) << "limited to the last cell";
 }
 

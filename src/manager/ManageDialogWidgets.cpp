@@ -1,7 +1,6 @@
-// The manager window's widgets, built from the skin section "Zib-Manage-Dialog", and its paint.
+#include "ManageDialogWidgets.h"
 
 #include "ZibManageDialog.h"
-#include "ZibManageDialogShared.h"
 
 #include "ManageSlotLists.h"
 #include "controls/DropDownCtrl.h"
@@ -17,8 +16,6 @@
 
 namespace
 {
-constexpr const char* sectionName = "Zib-Manage-Dialog";
-
 /** The character of the skin's symbol font that draws the scratchpad arrow. */
 constexpr juce::juce_wchar arrowCharacter = 214;
 
@@ -29,23 +26,21 @@ juce::Colour colourAttribute (const juce::XmlElement& section, const char* name,
 } // namespace
 
 //==============================================================================
-void ZibManageDialog::applySkin()
+ManageDialogWidgets::ManageDialogWidgets (const SkinManager* skinToUse, juce::Component& windowToFill,
+                                          juce::Button::Listener& buttonListenerToUse, juce::ChangeListener& changeListenerToUse)
+    : skin (skinToUse), window (windowToFill), buttonListener (buttonListenerToUse), changeListener (changeListenerToUse)
 {
-    const auto* skin = windowServices.skin;
-    const auto* section = skin != nullptr ? skin->getSection (sectionName) : nullptr;
+}
 
-    if (section == nullptr)
-        return;
+ManageDialogWidgets::~ManageDialogWidgets() = default;
 
-    readSkinAttributes (*section);
-    buildSlotList (*section);
-    browserPane.build();
-
-    for (auto* widget : section->getChildWithTagNameIterator ("Widget"))
+void ManageDialogWidgets::buildWidgets (const juce::XmlElement& section)
+{
+    for (auto* widget : section.getChildWithTagNameIterator ("Widget"))
         if (! buildToolWidget (*widget))
             buildWidget (*widget);
 
-    const auto origin = panelBounds().getPosition().toFloat();
+    const auto origin = ZibManageDialog::panelBounds().getPosition().toFloat();
 
     for (auto* shape : { &searchFieldLook.bounds, &slotCloseSmallX.bounds, &slotSaveButton.bounds, &slotCancelButton.bounds })
         *shape += origin;
@@ -55,10 +50,10 @@ void ZibManageDialog::applySkin()
             onTop->toFront (false);
 }
 
-void ZibManageDialog::readSkinAttributes (const juce::XmlElement& section)
+void ManageDialogWidgets::readAttributes (const juce::XmlElement& section)
 {
     if (const auto image = section.getStringAttribute ("imageRedDot"); image.isNotEmpty())
-        redDotImage = windowServices.skin->getImage (image);
+        redDotImage = skin->getImage (image);
 
     cellHeight = section.getIntAttribute ("cellHeight", 26);
     cellWidth = section.getIntAttribute ("cellWidth", 232);
@@ -70,10 +65,10 @@ void ZibManageDialog::readSkinAttributes (const juce::XmlElement& section)
     browserYOffset = section.getIntAttribute ("browserYOffset", 2);
 }
 
-void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
+void ManageDialogWidgets::buildSlotList (const juce::XmlElement& section)
 {
-    const auto* skin = windowServices.skin;
-    slotList = std::make_unique<QelScrollableListCtrl> (listArea().getX(), listArea().getY(), listArea().getWidth(), listArea().getHeight());
+    const auto area = ZibManageDialog::listArea();
+    slotList = std::make_unique<QelScrollableListCtrl> (area.getX(), area.getY(), area.getWidth(), area.getHeight());
     slotList->setName ("DeviceMemoryListCtrl");
     slotList->getLayout().setCellSize (cellWidth, cellHeight);
     slotList->getLayout().setIconColumnWidth (columnWidthSpacer);
@@ -96,13 +91,12 @@ void ZibManageDialog::buildSlotList (const juce::XmlElement& section)
     slotList->getDragAndDrop().addAcceptedDragId ("Zib-Manage Browser");
     slotList->getSelection().setMultiSelect (true);
     slotList->setReturnKeyEvent (QelScrollableListCtrl::activateEvent);
-    slotList->addChangeListener (this);
-    addAndMakeVisible (*slotList);
+    slotList->addChangeListener (&changeListener);
+    window.addAndMakeVisible (*slotList);
 }
 
-void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
+void ManageDialogWidgets::buildWidget (const juce::XmlElement& widget)
 {
-    const auto* skin = windowServices.skin;
     const auto name = widget.getStringAttribute ("name");
 
     const auto makeLabel = [&] (std::unique_ptr<QELLabelComponent>& slot)
@@ -120,7 +114,7 @@ void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
         QELPaintedButton::readSkinProps (skin, &widget, style);
         slot = QELPaintedButton::createFromProps (style);
         slot->setName (name);
-        slot->addListener (this);
+        slot->addListener (&buttonListener);
         addWidget (*slot, style.bounds);
     };
 
@@ -129,7 +123,7 @@ void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
         slot = std::make_unique<juce::ArrowButton> (buttonName, direction, colourAttribute (widget, "color", juce::Colours::white));
         slot->setName (name);
         slot->setTooltip (widget.getStringAttribute ("toolTip"));
-        slot->addListener (this);
+        slot->addListener (&buttonListener);
         addWidget (*slot, parseIntRectangle (widget.getStringAttribute ("bounds")));
     };
 
@@ -145,7 +139,7 @@ void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
     else if (name == "btnSearchPrevious")    makeArrow (btnSearchPrevious, "Previous", 0.75f);
     else if (name == "btnSearchNext")        makeArrow (btnSearchNext, "Next", 0.25f);
     else if (name == "fieldSearch")          readFieldProperties (&widget, searchFieldLook);
-    else if (name == "menuBar")              menuBarBounds = parseIntRectangle (widget.getStringAttribute ("bounds")) + panelBounds().getPosition();
+    else if (name == "menuBar")              menuBarBounds = parseIntRectangle (widget.getStringAttribute ("bounds")) + ZibManageDialog::panelBounds().getPosition();
     else if (name == "editSearch")
     {
         ZibFxReadoutProperties props;
@@ -155,34 +149,34 @@ void ZibManageDialog::buildWidget (const juce::XmlElement& widget)
         editSearch->setInputRestrictions (ManageSlotLists::maxNameLength, ZibFxReadoutProperties::printableAscii());
         editSearch->setReportsEveryEdit (true);
         editSearch->setResendUnchanged (false);
-        editSearch->addChangeListener (this);
+        editSearch->addChangeListener (&changeListener);
         addWidget (*editSearch, props.bounds);
     }
     else if (name == "windowSplitter")
     {
         windowSplitter = QELWindowSplitter::createFromSkin (skin, widget);
         windowSplitter->setName (name);
-        windowSplitter->setArea (listArea());
-        windowSplitter->setBounds (listArea().getX(), listArea().getY(), widget.getIntAttribute ("width", 13), listArea().getHeight());
-        windowSplitter->addChangeListener (this);
-        addAndMakeVisible (*windowSplitter);
+        const auto area = ZibManageDialog::listArea();
+        windowSplitter->setArea (area);
+        windowSplitter->setBounds (area.getX(), area.getY(), widget.getIntAttribute ("width", 13), area.getHeight());
+        windowSplitter->addChangeListener (&changeListener);
+        window.addAndMakeVisible (*windowSplitter);
     }
 }
 
-void ZibManageDialog::addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds)
+void ManageDialogWidgets::addWidget (juce::Component& widget, juce::Rectangle<int> relativeBounds)
 {
-    widget.setBounds (relativeBounds + panelBounds().getPosition());
-    addAndMakeVisible (widget);
+    widget.setBounds (relativeBounds + ZibManageDialog::panelBounds().getPosition());
+    window.addAndMakeVisible (widget);
 }
 
-bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
+bool ManageDialogWidgets::buildToolWidget (const juce::XmlElement& widget)
 {
-    const auto* skin = windowServices.skin;
     const auto name = widget.getStringAttribute ("name");
 
     const auto makeDrawable = [&] (std::unique_ptr<QELDrawableButton>& slot, bool wantsFocus)
     {
-        slot = QELDrawableButton::createFromSkin (skin, &widget, name, this, false);
+        slot = QELDrawableButton::createFromSkin (skin, &widget, name, &buttonListener, false);
 
         if (slot != nullptr)
         {
@@ -210,7 +204,7 @@ bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
         QELPaintedButton::readSkinProps (skin, &widget, style);
         tabCabsPL = QELPaintedButton::createFromProps (style);
         tabCabsPL->setName (name);
-        tabCabsPL->addListener (this);
+        tabCabsPL->addListener (&buttonListener);
         addWidget (*tabCabsPL, style.bounds);
         tabCabsPL->setVisible (false);
     }
@@ -220,7 +214,7 @@ bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
         QELPaintedButton::readSkinProps (skin, &widget, style);
         btnAutoAudition = QELPaintedButton::createFromProps (style);
         btnAutoAudition->setName (name);
-        btnAutoAudition->addListener (this);
+        btnAutoAudition->addListener (&buttonListener);
         addWidget (*btnAutoAudition, style.bounds);
     }
     else if (name == "tabCabsTM")            makeTabMark (tabCabsTM, tabCabs.get());
@@ -261,7 +255,7 @@ bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
         const auto bounds = cabArrowScratchpad->getBounds();
         const auto width = cabArrowScratchpad->getFont().getStringWidth (cabArrowScratchpad->getText()) + 4;
         cabArrowScratchpad->notifyOnClick = true;
-        cabArrowScratchpad->addChangeListener (this);
+        cabArrowScratchpad->addChangeListener (&changeListener);
         addWidget (*cabArrowScratchpad, bounds.withWidth (juce::jmax (1, width)));
     }
     else if (name == "progressBar")
@@ -283,7 +277,7 @@ bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
         {
             dropdownJumpTo->setName (name);
             dropdownJumpTo->setTooltip ("Select an item to jump to that position in the list.");
-            dropdownJumpTo->addChangeListener (this);
+            dropdownJumpTo->addChangeListener (&changeListener);
             addWidget (*dropdownJumpTo, props.bounds);
         }
     }
@@ -295,24 +289,9 @@ bool ZibManageDialog::buildToolWidget (const juce::XmlElement& widget)
     return true;
 }
 
-juce::Component* ZibManageDialog::findWidget (const juce::String& widgetName) const
-{
-    for (auto* child : getChildren())
-        if (child->getName() == widgetName)
-            return child;
-
-    return nullptr;
-}
-
 //==============================================================================
-void ZibManageDialog::paint (juce::Graphics& g)
+void ManageDialogWidgets::paintFields (juce::Graphics& g) const
 {
-    g.fillAll (juce::Colour (0x7f000000));
-    g.setColour (juce::Colour (0xffcccccc));
-    g.fillRoundedRectangle (panelBounds().toFloat(), 6.0f);
-    g.setColour (juce::Colour (0xfff5f5f5));
-    g.fillRect (listArea());
-
     if (! searchFieldLook.bounds.isEmpty())
         paintField (g, searchFieldLook);
 
@@ -326,3 +305,71 @@ void ZibManageDialog::paint (juce::Graphics& g)
         paintShape (g, slotCancelButton);
 }
 
+
+//==============================================================================
+void ManageDialogWidgets::setControlsEnabled (bool shouldBeEnabled, juce::Component* browser)
+{
+    juce::Component* controls[] = { slotList.get(),   editSearch.get(),      btnSearchClear.get(), btnCloseSmallX.get(),
+                                    btnRefresh.get(), btnSave.get(),         btnAutoAudition.get(), btnHelp.get(),
+                                    cabScratchpad.get(), cabArrowScratchpad.get(), btnKwBank.get(), tabPresets.get(),
+                                    tabCabs.get(),    tabCabsPL.get(),       browser };
+
+    for (auto* control : controls)
+        if (control != nullptr)
+            control->setEnabled (shouldBeEnabled);
+}
+
+void ManageDialogWidgets::showTabWidgets (int tab)
+{
+    const auto cabTab = tab == ZibManageDialog::cabsTab || tab == ZibManageDialog::plenexCabsTab;
+
+    for (auto* widget : { static_cast<juce::Component*> (cabAuditionLabel.get()), static_cast<juce::Component*> (cabScratchpad.get()),
+                          static_cast<juce::Component*> (cabArrowScratchpad.get()) })
+    {
+        if (widget != nullptr)
+        {
+            widget->setEnabled (cabTab);
+            widget->setVisible (cabTab);
+        }
+    }
+
+    if (tabPresets != nullptr)
+        tabPresets->setToggleState (tab == ZibManageDialog::presetsTab, juce::dontSendNotification);
+
+    if (tabCabs != nullptr)
+        tabCabs->setToggleState (tab == ZibManageDialog::cabsTab, juce::dontSendNotification);
+}
+
+void ManageDialogWidgets::showTabButtons (int tab, bool plenexSupported)
+{
+    const auto setLook = [tab] (QELPaintedButton* button, int buttonTab)
+    {
+        if (button == nullptr)
+            return;
+
+        button->setToggleState (tab == buttonTab, juce::dontSendNotification);
+        button->setAlpha (tab == buttonTab ? 1.0f : 0.7f);
+    };
+
+    setLook (tabPresets.get(), ZibManageDialog::presetsTab);
+    setLook (tabCabs.get(), ZibManageDialog::cabsTab);
+    setLook (tabCabsPL.get(), ZibManageDialog::plenexCabsTab);
+
+    if (tabCabsPL != nullptr)
+        tabCabsPL->setVisible (plenexSupported);
+}
+
+void ManageDialogWidgets::showBrowserButton (bool browserShown)
+{
+    if (btnBrowserPanel == nullptr)
+        return;
+
+    btnBrowserPanel->setToggleState (! browserShown, juce::dontSendNotification);
+    btnBrowserPanel->setButtonText (browserShown ? "Hide Browser" : "Show Browser");
+
+    if (! browserButtonSet || browserButtonShown != browserShown)
+        btnBrowserPanel->setAlpha (browserShown ? 0.85f : 0.5f);
+
+    browserButtonSet = true;
+    browserButtonShown = browserShown;
+}

@@ -1,9 +1,7 @@
-// Slots out of the manager: Export to .syx files and Audition to Scratchpad, each a pending
-// operation that reads the selected slots from the device first.
-
-#include "ManageSlotFiles.h"
+#include "ManageSlotExport.h"
 
 #include "ManageBrowserPane.h"
+#include "ManageDialogWidgets.h"
 #include "ZibManageDialog.h"
 #include "ZibManageDialogShared.h"
 
@@ -39,9 +37,9 @@ juce::String exportName (const ScrollableListCell* cell)
 }
 } // namespace
 
-void ManageSlotFiles::exportSelected()
+void ManageSlotExport::exportSelected()
 {
-    if (window.currentPane == nullptr || window.slotList == nullptr)
+    if (window.currentPane == nullptr || window.widgets->slotList == nullptr)
         return;
 
     if (window.currentPane->items.getFirstFlaggedIndex() >= 0)
@@ -54,8 +52,8 @@ void ManageSlotFiles::exportSelected()
 
     juce::Array<int> sources;
 
-    for (int i = 0; i < window.slotList->getNumCells(); ++i)
-        if (const auto* cell = window.slotList->getCell (i); cell->isSelected() && window.isSlotCell (*cell))
+    for (int i = 0; i < window.widgets->slotList->getNumCells(); ++i)
+        if (const auto* cell = window.widgets->slotList->getCell (i); cell->isSelected() && window.slotView->isSlotCell (*cell))
             sources.add (i);
 
     // Every exported slot is read fresh from the device.
@@ -66,7 +64,7 @@ void ManageSlotFiles::exportSelected()
     window.getJobs().preparePendingOperation();
 }
 
-void ManageSlotFiles::finishExport()
+void ManageSlotExport::finishExport()
 {
     const auto sources = window.currentPane->opSlots;
     auto* settings = window.getServices().settings;
@@ -82,7 +80,7 @@ void ManageSlotFiles::finishExport()
 
     if (sources.size() == 1)
     {
-        chosen = PromptService::chooseFileToSave (title, startFolder.getChildFile (exportName (window.slotList->getCell (sources[0]))), "*.syx");
+        chosen = PromptService::chooseFileToSave (title, startFolder.getChildFile (exportName (window.widgets->slotList->getCell (sources[0]))), "*.syx");
 
         if (chosen != juce::File() && ! chosen.hasFileExtension (".syx"))
             chosen = chosen.getSiblingFile (chosen.getFileName() + ".syx");
@@ -113,7 +111,7 @@ void ManageSlotFiles::finishExport()
         window.currentPane->items.clearItemData (slot);
         auto file = chosen;
 
-        if (sources.size() > 1 && ! makeUniqueFilePath (chosen, exportName (window.slotList->getCell (slot)), ".syx", false, file))
+        if (sources.size() > 1 && ! makeUniqueFilePath (chosen, exportName (window.widgets->slotList->getCell (slot)), ".syx", false, file))
             continue;
 
         // A slot the device did not deliver is not written as an empty file.
@@ -136,7 +134,7 @@ void ManageSlotFiles::finishExport()
         host->showBubbleMessage ("Export complete.", -1);
 }
 
-juce::MemoryBlock ManageSlotFiles::slotFileContent (const juce::MemoryBlock& data) const
+juce::MemoryBlock ManageSlotExport::slotFileContent (const juce::MemoryBlock& data) const
 {
     CabImage image;
 
@@ -157,23 +155,23 @@ juce::MemoryBlock ManageSlotFiles::slotFileContent (const juce::MemoryBlock& dat
 }
 
 //==============================================================================
-void ManageSlotFiles::auditionToScratchpad()
+void ManageSlotExport::auditionToScratchpad()
 {
-    if (window.currentPane == nullptr || window.slotList == nullptr || ! isCabTab (window.currentTab)
-        || window.slotList->getSelection().getNumSelected() != 1)
+    if (window.currentPane == nullptr || window.widgets->slotList == nullptr || ! isCabTab (window.currentTab)
+        || window.widgets->slotList->getSelection().getNumSelected() != 1)
         return;
 
-    const auto* cell = window.slotList->getSelection().getFirstSelectedCell();
+    const auto* cell = window.widgets->slotList->getSelection().getFirstSelectedCell();
 
-    if (cell == nullptr || ! window.isSlotCell (*cell))
+    if (cell == nullptr || ! window.slotView->isSlotCell (*cell))
         return;
 
     // A slot that holds its data already is auditioned at once; the others are read first.
-    window.startPendingOperation (ManageSlotEditor::auditionOperation, { window.slotIndexOf (*cell) });
+    window.startPendingOperation (ManageSlotEditor::auditionOperation, { window.slotView->slotIndexOf (*cell) });
     window.getJobs().preparePendingOperation();
 }
 
-void ManageSlotFiles::finishAudition()
+void ManageSlotExport::finishAudition()
 {
     auto* devices = window.getServices().devices;
     const auto& sources = window.currentPane->opSlots;

@@ -1,5 +1,4 @@
-// Jobs 5 and 6 of the manager worker: the amp channels of stored presets refreshed after a
-// firmware change, by snapshot, update and write-back (5) or by the soft-reset command (6).
+#include "ManageAmpJobs.h"
 
 #include "ZibManageThread.h"
 
@@ -76,12 +75,12 @@ constexpr int betaFlag = 0x40;
 } // namespace
 
 //==============================================================================
-EffectPage* ZibManageThread::findAmpEditorPage (int effectId, int ampType) const
+EffectPage* ManageAmpJobs::findAmpEditorPage (int effectId, int ampType) const
 {
-    if (services.layouts == nullptr)
+    if (thread.services.layouts == nullptr)
         return nullptr;
 
-    const auto* editor = services.layouts->getEditorControls (services.layouts->getBlockType ((juce::uint16) effectId));
+    const auto* editor = thread.services.layouts->getEditorControls (thread.services.layouts->getBlockType ((juce::uint16) effectId));
     const auto* variant = editor != nullptr ? editor->findVariantByValue (ampType) : nullptr;
 
     if (variant == nullptr)
@@ -89,7 +88,7 @@ EffectPage* ZibManageThread::findAmpEditorPage (int effectId, int ampType) const
 
     juce::Array<EffectPage*> pages;
     variant->getPagesByNumber (0, pages);
-    const auto major = version.major & ~betaFlag, minor = (int) version.minor;
+    const auto major = thread.version.major & ~betaFlag, minor = (int) thread.version.minor;
 
     for (auto* page : pages)
         if ((! page->selectorParameterId.has_value() || page->appliesToType (ampType)) && page->appliesToFirmware (major, minor))
@@ -99,69 +98,69 @@ EffectPage* ZibManageThread::findAmpEditorPage (int effectId, int ampType) const
 }
 
 //==============================================================================
-void ZibManageThread::forEachAmpChannel (const char* statusFormat, const std::function<bool (int, int)>& perChannel)
+void ManageAmpJobs::forEachAmpChannel (const char* statusFormat, const std::function<bool (int, int)>& perChannel)
 {
-    const auto count = (int) items.size();
+    const auto count = (int) thread.items.size();
 
     for (int i = 0; i < count; ++i)
     {
-        if (! waitWhilePaused())
+        if (! thread.waitWhilePaused())
             return;
 
-        const auto location = items[(size_t) i].location;
-        auto ok = changePreset (location);
+        const auto location = thread.items[(size_t) i].location;
+        auto ok = thread.changePreset (location);
 
-        for (auto block : { firstAmpBlock, secondAmpBlock })
-            ok = ok && ! threadShouldExit() && refreshAmpChannels (block, i, location, statusFormat, perChannel);
+        for (auto block : { ZibManageThread::firstAmpBlock, ZibManageThread::secondAmpBlock })
+            ok = ok && ! thread.threadShouldExit() && refreshAmpChannels (block, i, location, statusFormat, perChannel);
 
         // Only a preset the device stored counts as refreshed; a stop leaves it as it was.
-        if (ok && ! threadShouldExit() && savePreset (location))
-            markDone (i);
+        if (ok && ! thread.threadShouldExit() && thread.savePreset (location))
+            thread.markDone (i);
     }
 }
 
-bool ZibManageThread::refreshAmpChannels (int block, int itemIndex, int location, const char* statusFormat,
+bool ManageAmpJobs::refreshAmpChannels (int block, int itemIndex, int location, const char* statusFormat,
                                           const std::function<bool (int, int)>& perChannel)
 {
     GridBlockRecord record;
 
     // A preset without this amp refuses its record: there is nothing to refresh. A record that
     // went unanswered fails the preset.
-    if (! requestBlockRecord (block, record))
-        return requests->wasAnswered() && reply.status != 0;
+    if (! thread.requestBlockRecord (block, record))
+        return thread.requests->wasAnswered() && thread.reply.status != 0;
 
-    if (threadShouldExit())
+    if (thread.threadShouldExit())
         return false;
 
-    const auto fraction = (double) (itemIndex + 1) / (double) (items.size() + 1);
+    const auto fraction = (double) (itemIndex + 1) / (double) (thread.items.size() + 1);
     const auto channels = record.getChannelCount();
     auto ok = true;
 
     // Every channel is tried; the last one's outcome decides.
-    for (int channel = 0; channel < channels && ! threadShouldExit(); ++channel)
+    for (int channel = 0; channel < channels && ! thread.threadShouldExit(); ++channel)
     {
-        setProgress (fraction, juce::String::formatted (statusFormat, shownPresetNumber (location), block - (firstAmpBlock - 1),
+        thread.setProgress (fraction, juce::String::formatted (statusFormat, thread.shownPresetNumber (location), block - (ZibManageThread::firstAmpBlock - 1),
                                                         (int) ('A' + channel)));
-        ok = setBlockChannel (block, channel) && perChannel (block, channel);
+        ok = thread.setBlockChannel (block, channel) && perChannel (block, channel);
     }
 
-    if (channels <= 0 || (ok && ! threadShouldExit()))
-        ok = setBlockChannel (block, record.getChannel());
+    if (channels <= 0 || (ok && ! thread.threadShouldExit()))
+        ok = thread.setBlockChannel (block, record.getChannel());
 
     return ok;
 }
 
 //==============================================================================
-void ZibManageThread::updateAmpChannels()
+void ManageAmpJobs::updateAmpChannels()
 {
     forEachAmpChannel ("Preset %d: Updating AMP%d channel %c", [this] (int block, int channel) { return updateAmpChannel (block, channel); });
 }
 
-bool ZibManageThread::updateAmpChannel (int block, int channel)
+bool ManageAmpJobs::updateAmpChannel (int block, int channel)
 {
     juce::uint32 ampType = 0;
 
-    if (! requestRawValue (block, ampTypeParameter, ampType) || threadShouldExit())
+    if (! thread.requestRawValue (block, ZibManageThread::ampTypeParameter, ampType) || thread.threadShouldExit())
         return false;
 
     std::vector<AmpParamValue> values;
@@ -172,7 +171,7 @@ bool ZibManageThread::updateAmpChannel (int block, int channel)
         {
             for (const auto* control : *list)
             {
-                if (threadShouldExit())
+                if (thread.threadShouldExit())
                     return false;
 
                 if (! control->parameterId.has_value() || *control->parameterId == noParameter)
@@ -187,8 +186,8 @@ bool ZibManageThread::updateAmpChannel (int block, int channel)
 
                 // A value that could not be read is not written back: 0 would replace the
                 // user's setting.
-                if (how == ValueRead::rawInteger ? ! requestRawValue (value.blockId, value.paramId, bits)
-                                                 : ! requestValueAndText (value.blockId, value.paramId, bits, text))
+                if (how == ValueRead::rawInteger ? ! thread.requestRawValue (value.blockId, value.paramId, bits)
+                                                 : ! thread.requestValueAndText (value.blockId, value.paramId, bits, text))
                     continue;
 
                 value.isInteger = how != ValueRead::textAsFloat;
@@ -199,30 +198,20 @@ bool ZibManageThread::updateAmpChannel (int block, int channel)
         }
     }
 
-    if (threadShouldExit() || ! sendAmpUpdate (block, channel))
+    if (thread.threadShouldExit() || ! thread.sendAmpUpdate (block, channel))
         return false;
 
     // The write-back's replies are not looked at.
     for (const auto& value : values)
     {
-        if (threadShouldExit())
+        if (thread.threadShouldExit())
             break;
 
         if (value.isInteger)
-            sendParamMessage (paramKindSetValue, value.blockId, value.paramId, bitsOfFloat ((float) value.intValue));
+            thread.sendParamMessage (paramKindSetValue, value.blockId, value.paramId, bitsOfFloat ((float) value.intValue));
         else
-            sendParamMessage (paramKindSetNormalizedValue, value.blockId, value.paramId, bitsOfFloat (value.floatValue));
+            thread.sendParamMessage (paramKindSetNormalizedValue, value.blockId, value.paramId, bitsOfFloat (value.floatValue));
     }
 
     return true;
-}
-
-//==============================================================================
-void KR5ZibManageThread::softResetAmpChannels()
-{
-    // The soft reset of the firmware: every value of the channel but the amp type to its default.
-    constexpr int softResetParameter = 16301;
-
-    forEachAmpChannel ("Preset %d: Soft Reset of AMP%d channel %c",
-                       [this] (int block, int) { return threadShouldExit() || sendParamMessage (paramKindBlockQueryGated, block, softResetParameter, 0); });
 }

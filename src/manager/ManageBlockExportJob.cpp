@@ -1,5 +1,4 @@
-// Job 7 of the manager worker: every block of the selected presets saved to the block library,
-// one entry per block, in a folder named after the run with a sub-folder per preset.
+#include "ManageBlockExportJob.h"
 
 #include "ZibManageThread.h"
 
@@ -49,50 +48,50 @@ struct PresetEntryNames
 } // namespace
 
 //==============================================================================
-bool ZibManageThread::readBlockToLibraryEntry (BlockLibraryEntry& entry, int effectId)
+bool ManageBlockExportJob::readBlockToLibraryEntry (BlockLibraryEntry& entry, int effectId)
 {
-    ManagerBlockRequests blockRequests (*this);
-    return BlockEntryReader (blockRequests, services.effects).read (entry, effectId);
+    ManagerBlockRequests blockRequests (thread);
+    return BlockEntryReader (blockRequests, thread.services.effects).read (entry, effectId);
 }
 
-juce::String ZibManageThread::getExportFolderName() const
+juce::String ManageBlockExportJob::getExportFolderName() const
 {
     return exportFolderName;
 }
 
-void ZibManageThread::exportBlocks()
+void ManageBlockExportJob::exportBlocks()
 {
     exportFolderName = juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
-    setProgress (0.0, "Exporting Preset Blocks: Initializing...");
+    thread.setProgress (0.0, "Exporting Preset Blocks: Initializing...");
 
     std::vector<std::unique_ptr<BlockLibraryEntry>> entries;
-    const auto count = (int) items.size();
+    const auto count = (int) thread.items.size();
 
     for (int i = 0; i < count; ++i)
     {
-        if (! waitWhilePaused())
+        if (! thread.waitWhilePaused())
             break;
 
-        const auto location = items[(size_t) i].location;
+        const auto location = thread.items[(size_t) i].location;
 
-        if (! changePreset (location) || threadShouldExit() || ! requestPresetStatus())
+        if (! thread.changePreset (location) || thread.threadShouldExit() || ! thread.requestPresetStatus())
             continue;
 
-        if (! threadShouldExit())
+        if (! thread.threadShouldExit())
             exportPresetBlocks (location, (double) (i + 1) / (count + 1), entries);
 
         // What was read is saved, so a preset cut short by a stop counts as exported.
-        markDone (i);
+        thread.markDone (i);
     }
 
     // The entries read so far are kept, after a stop as well.
     handEntriesToLibrary (entries);
 }
 
-void ZibManageThread::exportPresetBlocks (int location, double fraction, std::vector<std::unique_ptr<BlockLibraryEntry>>& entries)
+void ManageBlockExportJob::exportPresetBlocks (int location, double fraction, std::vector<std::unique_ptr<BlockLibraryEntry>>& entries)
 {
     PresetEntryNames names;
-    names.prefix = juce::String::formatted ("%0.4d_", shownPresetNumber (location)) + presetStatus.getPresetName().trim();
+    names.prefix = juce::String::formatted ("%0.4d_", thread.shownPresetNumber (location)) + thread.getPresetStatus().getPresetName().trim();
     names.statusPrefix = "Exporting Blocks: " + names.prefix + ": ";
 
     // The preset's name is the device's: as one legal folder name it cannot reach outside the run folder.
@@ -102,7 +101,7 @@ void ZibManageThread::exportPresetBlocks (int location, double fraction, std::ve
     {
         const auto effectName = effectNameOf (block);
         auto& entry = *entries.emplace_back (std::make_unique<BlockLibraryEntry>());
-        setProgress (fraction, names.statusPrefix + effectName);
+        thread.setProgress (fraction, names.statusPrefix + effectName);
         readBlockToLibraryEntry (entry, block);
 
         entry.setName (names.prefix + "-" + effectName);
@@ -111,24 +110,24 @@ void ZibManageThread::exportPresetBlocks (int location, double fraction, std::ve
         entry.clearTimestampOnSave();
     };
 
-    for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! threadShouldExit(); ++cell)
-        if (const auto block = (int) presetStatus.getRoutingEntry (cell).blockId; block != 0)
+    for (int cell = 0; cell < Ded3DeviceManager::numGridCells && ! thread.threadShouldExit(); ++cell)
+        if (const auto block = (int) thread.getPresetStatus().getRoutingEntry (cell).blockId; block != 0)
             exportBlock (block);
 
     for (auto block : { controllersBlock, performanceBlock })
-        if (! threadShouldExit())
+        if (! thread.threadShouldExit())
             exportBlock (block);
 }
 
-void ZibManageThread::handEntriesToLibrary (std::vector<std::unique_ptr<BlockLibraryEntry>>& entries)
+void ManageBlockExportJob::handEntriesToLibrary (std::vector<std::unique_ptr<BlockLibraryEntry>>& entries)
 {
-    if (services.library == nullptr || entries.empty())
+    if (thread.services.library == nullptr || entries.empty())
         return;
 
     // The library stamps each entry with the connected device's model and firmware and its next index.
     for (auto& entry : entries)
-        services.library->insertEntry (std::move (entry), true, true);
+        thread.services.library->insertEntry (std::move (entry), true, true);
 
     entries.clear();
-    services.library->saveModifiedEntries();
+    thread.services.library->saveModifiedEntries();
 }

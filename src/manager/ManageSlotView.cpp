@@ -1,0 +1,237 @@
+#include "ManageSlotView.h"
+
+#include "ManageDialogWidgets.h"
+#include "ManageSlotLists.h"
+#include "ZibManageDialog.h"
+#include "ZibManageDialogShared.h"
+
+#include "controls/DropDownCtrl.h"
+#include "files/cabs/CabSysEx.h"
+#include "desktop/PromptService.h"
+#include "settings/Ded3GlobalConfiguration.h"
+#include "widgets/QELLabelComponent.h"
+#include "widgets/QELPaintedButton.h"
+#include "widgets/QelScrollableListCtrl.h"
+#include "widgets/ScrollableListCell.h"
+
+using namespace ZibManageShared;
+
+namespace
+{
+constexpr const char* notInViewText = "The chosen value is not in the current view.\nPlease change the bank and/or search criteria.";
+} // namespace
+
+void ManageSlotView::rebuildCells()
+{
+    if (window.widgets->slotList == nullptr || window.currentPane == nullptr)
+        return;
+
+    juce::Array<PickerItem*> cells;
+
+    for (auto& entry : window.currentPane->entries)
+        cells.add (&entry);
+
+    window.widgets->slotList->resetCells (cells);
+    updateSelectionStatus();
+}
+
+void ManageSlotView::selectSlot (int index)
+{
+    if (window.widgets->slotList == nullptr)
+        return;
+
+    juce::String message;
+
+    if (index == -1)
+    {
+        index = window.widgets->slotList->getSelection().getCurrentCellIndex();
+        message = notInViewText;
+    }
+    else
+    {
+        index = juce::jmin (index, window.widgets->slotList->getNumNonEmptyCells() - 1);
+    }
+
+    if (auto* cell = window.widgets->slotList->getCell (index))
+    {
+        juce::String number, name;
+        cell->getTexts (number, name);
+
+        if (number.isNotEmpty() || name.isNotEmpty())
+        {
+            window.widgets->slotList->getSelection().setCellSelected (index, true, true, false);
+            window.widgets->slotList->scrollToCell (cell);
+            updateSelectionStatus();
+            return;
+        }
+    }
+
+    if (message.isNotEmpty())
+        PromptService::showMessage (PromptService::Icon::none, "KR5-Edit", message);
+}
+
+void ManageSlotView::updateSelectionStatus()
+{
+    if (window.widgets->labelStatusBar != nullptr && window.widgets->slotList != nullptr)
+        window.widgets->labelStatusBar->setText (ManageSlotLists::describeSelection (window.widgets->slotList->getSelection().getNumSelected()),
+                                 juce::dontSendNotification);
+}
+
+int ManageSlotView::slotIndexOf (const ScrollableListCell& cell) const
+{
+    return window.widgets->slotList != nullptr ? window.widgets->slotList->getCellIndex (&cell) : -1;
+}
+
+bool ManageSlotView::isSlotCell (const ScrollableListCell& cell) const
+{
+    return window.currentPane != nullptr && juce::isPositiveAndBelow (slotIndexOf (cell), window.currentPane->items.getNumSlots());
+}
+
+bool ManageSlotView::isEmptyCabSlot (int index) const
+{
+    if (! isCabTab (window.currentTab) || window.currentPane == nullptr || ! juce::isPositiveAndBelow (index, window.currentPane->items.getNumSlots()))
+        return false;
+
+    if (auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getCell (index) : nullptr)
+    {
+        juce::String number, name;
+        cell->getTexts (number, name);
+
+        if (name == "<EMPTY>")
+            return true;
+    }
+
+    const auto* item = window.currentPane->items.getItem (index);
+
+    if ((item->flags & ManageListItem::cleared) != 0)
+        return true;
+
+    CabImage image;
+
+    if (! readCabImage (item->data, image) || image.words.empty())
+        return false;
+
+    juce::String name;
+    return (image.words.front() & 0xFFFF) == 0xFFFF || (unpackCabName (image, name) && name == "<EMPTY>");
+}
+
+int ManageSlotView::countSelectedEmptyCabSlots() const
+{
+    if (window.widgets->slotList == nullptr)
+        return 0;
+
+    juce::Array<ScrollableListCell*> selection;
+    window.widgets->slotList->getSelection().getSelectedCells (selection);
+    int count = 0;
+
+    for (auto* cell : selection)
+        count += isEmptyCabSlot (slotIndexOf (*cell)) ? 1 : 0;
+
+    return count;
+}
+
+void ManageSlotView::applyBankStripes()
+{
+    if (window.currentPane == nullptr || window.widgets->slotList == nullptr)
+        return;
+
+    const auto on = window.widgets->btnKwBank != nullptr && window.widgets->btnKwBank->getToggleState();
+    const auto* settings = window.getServices().settings;
+    const auto bankSize = settings != nullptr ? (int) settings->getPresetsPerBank() : 0;
+    ManageSlotLists::applyBankStripes (window.currentPane->entries, bankSize, on, window.widgets->stripeColour);
+
+    if (on && bankSize > 0)
+        window.widgets->slotList->getLayout().setLayoutMode (ListGridLayout::fixedRows,
+                                 ManageSlotLists::stripedColumnCells (window.widgets->slotList->getViewport().getMaximumVisibleHeight(), window.widgets->cellHeight, bankSize));
+    else
+        window.widgets->slotList->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
+
+    rebuildCells();
+    window.search.applySearch (window.search.currentSearchText());
+}
+
+void ManageSlotView::copyCellNamesToEntries()
+{
+    if (window.widgets->slotList == nullptr || window.currentPane == nullptr)
+        return;
+
+    for (int i = 0; i < (int) window.currentPane->entries.size(); ++i)
+    {
+        if (auto* cell = window.widgets->slotList->getCell (i))
+        {
+            juce::String number, name;
+            cell->getTexts (number, name);
+            window.currentPane->entries[(size_t) i].nameText = name;
+        }
+    }
+}
+
+void ManageSlotView::setSlotCommitted (int slot)
+{
+    if (window.currentPane == nullptr || ! juce::isPositiveAndBelow (slot, window.currentPane->items.getNumSlots()))
+        return;
+
+    auto& items = window.currentPane->items;
+    const auto slotFlags = items.getFlags (slot);
+    const auto* item = items.getItem (slot);
+
+    if ((slotFlags & ManageListItem::nameChanged) != 0 && item->hasColour)
+        if (auto* settings = window.getServices().settings)
+            settings->getColourAssignments().assign (window.currentTab == ZibManageDialog::presetsTab ? 0 : 11, item->name, (juce::uint32) item->colourIndex);
+
+    items.setFlagsToZero (slot);
+    showSlotLook (slot, juce::Colour (ZibManageDialog::committedNumberColour), false);
+    window.currentPane->committed = true;
+}
+
+void ManageSlotView::showSlotModified (int slot)
+{
+    showSlotLook (slot, juce::Colour (ZibManageDialog::modifiedNumberColour), true);
+}
+
+void ManageSlotView::showSlotSaved (int slot)
+{
+    showSlotLook (slot, window.widgets->numbersColour, false);
+}
+
+void ManageSlotView::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
+{
+    auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getCell (slot) : nullptr;
+
+    if (cell == nullptr)
+        return;
+
+    juce::String number, name;
+    cell->getTexts (number, name);
+    cell->getPainter().setNumberColour (numberColour);
+    cell->setShowIcon (changedMarker);
+    cell->getPainter().setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : window.widgets->nameColour);
+}
+
+void ManageSlotView::fillJumpList()
+{
+    if (window.widgets->dropdownJumpTo == nullptr || window.currentPane == nullptr)
+        return;
+
+    window.widgets->dropdownJumpTo->clearItems();
+
+    for (int i = 0; i < (int) window.currentPane->jumpEntries.size(); ++i)
+        window.widgets->dropdownJumpTo->addItem (window.currentPane->jumpEntries[(size_t) i].text, window.currentPane->jumpEntries[(size_t) i].text, i + 1);
+
+    window.widgets->dropdownJumpTo->setSelectedIndex (0, false);
+    window.widgets->dropdownJumpTo->setVisible (! window.currentPane->jumpEntries.empty());
+}
+
+void ManageSlotView::jumpToSelectedEntry()
+{
+    if (window.widgets->dropdownJumpTo == nullptr || window.currentPane == nullptr)
+        return;
+
+    const auto id = window.widgets->dropdownJumpTo->getSelectedId();
+    window.widgets->dropdownJumpTo->selectItemById (id, false);
+
+    if (window.widgets->dropdownJumpTo->isFreeValueMode())
+        selectSlot (id);
+    else if (juce::isPositiveAndNotGreaterThan (id, (int) window.currentPane->jumpEntries.size()))
+        selectSlot (window.currentPane->jumpEntries[(size_t) id - 1].slot);
+}
