@@ -1,5 +1,7 @@
 #include "exchange/Z3ZibChangeDlg.h"
 
+#include "exchange/ExchangeLocationPicker.h"
+
 #include "device/DeviceEvents.h"
 #include "device/KR5DeviceManager.h"
 #include "controls/factory/ControlManager.h"
@@ -15,11 +17,10 @@ Z3ZibChangeDlg::Z3ZibChangeDlg (SkinManager* skinToUse, GlobalConfiguration* set
 
 Z3ZibChangeDlg::Z3ZibChangeDlg (SkinManager* skinToUse, GlobalConfiguration* settingsToUse, ImageDepot* imageDepot,
                                 Ded3DeviceManager* deviceManager, Ded3ControlManager* controlManager)
-    : ZibChange (skinToUse, settingsToUse, imageDepot), devices (deviceManager), controls (controlManager)
+    : ZibChange (skinToUse, settingsToUse, imageDepot), devices (deviceManager)
 {
     const PickerWindow::Services services { skinToUse, dynamic_cast<Ded3GlobalConfiguration*> (settingsToUse), imageDepot };
-    picker = std::make_unique<PickerWindow> (getWidth(), getHeight(), "PickerWindowZibChange", services);
-    addChildComponent (*picker);
+    locationPicker = std::make_unique<ExchangeLocationPicker> (*this, *this, services, deviceManager, controlManager);
 
     setControlsEnabled (true);
 }
@@ -50,7 +51,7 @@ void Z3ZibChangeDlg::setActive (bool active)
 
     // A picker left open would offer the old download again when the window reopens.
     if (! active)
-        picker->hidePicker();
+        locationPicker->getPicker().hidePicker();
 
     ZibChange::setActive (active);
 }
@@ -126,7 +127,7 @@ void Z3ZibChangeDlg::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (devices != nullptr && source == devices)
         handleDeviceEvent();
-    else if (source == picker.get())
+    else if (source == &locationPicker->getPicker())
         handlePickerAnswer();
 }
 
@@ -155,4 +156,51 @@ void Z3ZibChangeDlg::handleDeviceEvent()
 
     if (ended)
         setControlsEnabled (true);
+}
+
+PickerWindow& Z3ZibChangeDlg::getPicker() const noexcept
+{
+    return locationPicker->getPicker();
+}
+
+void Z3ZibChangeDlg::showPresetPicker()
+{
+    const auto* presetSettings = dynamic_cast<const Ded3GlobalConfiguration*> (getSettings());
+    locationPicker->showPresetPicker (presetSettings != nullptr ? (int) presetSettings->getPresetNumberOffset() : (int) getPresetNumberOffset());
+}
+
+void Z3ZibChangeDlg::showCabPicker()
+{
+    locationPicker->showCabPicker();
+}
+
+void Z3ZibChangeDlg::handlePickerAnswer()
+{
+    int value = 0;
+
+    if (! locationPicker->takeChoice (value) || devices == nullptr)
+        return;
+
+    if (isCabsTabCurrent())
+    {
+        const auto location = cabLocationOf (value);
+        importCab (location.bank, location.index);
+    }
+    else
+    {
+        savePresetTo (value);
+    }
+}
+
+void Z3ZibChangeDlg::savePresetTo (int pickedNumber)
+{
+    const auto location = presetLocationOf (pickedNumber);
+
+    // The device changes to the preset only once the write is queued before it.
+    if (! devices->getPresets().startImportPreset (location.index, location.bank, presetData))
+        return;
+
+    presetImportPending = true;
+    devices->getPresets().startChangePreset (juce::jmax (0, pickedNumber), true);
+    devices->getNames().startRefreshPresetNames();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "exchange/ZibChange.h"
-#include "widgets/picker/PickerItem.h"
 
 class Ded3ControlManager;
 class Ded3DeviceManager;
+class ExchangeLocationPicker;
 class PickerWindow;
 
 /**
@@ -59,7 +59,7 @@ public:
     bool isCabImportPending() const noexcept { return cabImportPending; }
 
     /** The location picker, a hidden child of the dialog at the dialog's size. */
-    PickerWindow& getPicker() const noexcept { return *picker; }
+    PickerWindow& getPicker() const noexcept;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
@@ -87,12 +87,9 @@ private:
     void handleDeviceEvent();
     void handlePickerAnswer();
     void savePresetTo (int pickedNumber);
-    void showPickerItems (juce::OwnedArray<PickerItem>& items, const juce::Array<PickerBank>* banks, int selected,
-                          bool presetNumbering);
 
     Ded3DeviceManager* devices = nullptr;
-    Ded3ControlManager* controls = nullptr;
-    std::unique_ptr<PickerWindow> picker;
+    std::unique_ptr<ExchangeLocationPicker> locationPicker;
     bool listening = false;
     bool presetImportPending = false, cabImportPending = false;
     juce::MemoryBlock presetData, cabData;

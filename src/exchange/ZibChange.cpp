@@ -1,7 +1,12 @@
 #include "exchange/ZibChange.h"
 
+#include "exchange/ExchangeItemActions.h"
+#include "exchange/ExchangeSearchBar.h"
+#include "exchange/ExchangeSearchRunner.h"
 #include "exchange/ZibChangeDetailsComponent.h"
+#include "exchange/ZibChangeSkinReader.h"
 #include "exchange/ZibChangeTableListBox.h"
+#include "settings/GlobalConfiguration.h"
 #include "params/QELEffectParam.h"
 #include "widgets/QELPaginationComponent.h"
 #include "widgets/QELWindowSplitter.h"
@@ -16,10 +21,15 @@ const juce::StringArray handOffControls { "btnAudition", "autoAuditionCheckbox",
 } // namespace
 
 ZibChange::ZibChange (SkinManager* skinToUse, GlobalConfiguration* settingsToUse, ImageDepot*)
-    : settings (settingsToUse), widgets (std::make_unique<ZibChangeWidgets>())
+    : settings (settingsToUse),
+      widgets (std::make_unique<ZibChangeWidgets>()),
+      searchRunner (std::make_unique<ExchangeSearchRunner> (*this)),
+      searchBar (std::make_unique<ExchangeSearchBar> (*this)),
+      itemActions (std::make_unique<ExchangeItemActions> (*this)),
+      skinReader (std::make_unique<ZibChangeSkinReader> (*this, skinToUse, *widgets))
 {
     resetSearch (true);
-    applySkin (skinToUse);
+    skinReader->read();
 
     setActive (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -34,7 +44,7 @@ ZibChange::~ZibChange()
 
 void ZibChange::open (const DeviceVersionInfo& version, juce::uint16 presetNumberOffset, int scratchpadCount)
 {
-    createTextEditors();
+    skinReader->createTextEditors();
     deviceVersion = version;
     presetOffset = presetNumberOffset;
 
@@ -118,7 +128,7 @@ void ZibChange::applyScale (bool apply)
 void ZibChange::setControlsEnabled (bool enabled)
 {
     controlsWanted = enabled;
-    applyControlsEnabled (enabled && ! searchUnderway);
+    applyControlsEnabled (enabled && ! searchRunner->isSearchUnderway());
 }
 
 void ZibChange::applyControlsEnabled (bool enabled)
@@ -191,25 +201,25 @@ void ZibChange::mouseDown (const juce::MouseEvent& event)
 
     if (name == "labelSearchText")
     {
-        editSearchText();
+        searchBar->editSearchText();
     }
     else if (name == "labelClearSearchText")
     {
         if (widgets->searchEditor != nullptr)
             widgets->searchEditor->setText ({}, false);
 
-        setSearchLabelText ({});
+        searchBar->setSearchLabelText ({});
     }
     else if (name == "labelFilterText")
     {
-        editFilterText();
+        searchBar->editFilterText();
     }
     else if (name == "labelClearFilterText")
     {
         if (widgets->filterEditor != nullptr)
             widgets->filterEditor->setText ({}, false);
 
-        setFilterLabelText ({});
+        searchBar->setFilterLabelText ({});
         searchFirstPage();
     }
     else if (name == "labelTabOverlayPreset" || name == "labelTabOverlayCab")
@@ -228,19 +238,19 @@ void ZibChange::buttonClicked (juce::Button* button)
     if (name == "closeSmallX")
         closeDialog();
     else if (name == "searchBackground")
-        editSearchText();
+        searchBar->editSearchText();
     else if (name == "searchFieldsBackground")
-        showFieldMenu();
+        searchBar->showFieldMenu();
     else if (name == "searchSetupsBackground")
-        showSetupMenu();
+        searchBar->showSetupMenu();
     else if (name == "searchProductsBackground")
-        showProductMenu();
+        searchBar->showProductMenu();
     else if (name == "filterBackground")
-        editFilterText();
+        searchBar->editFilterText();
     else if (name == "helpSearch")
-        showSetupHelp();
+        searchBar->showSetupHelp();
     else if (name == "ddResultsPerPage")
-        showResultsPerPageMenu();
+        searchRunner->showResultsPerPageMenu();
 }
 
 void ZibChange::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -252,15 +262,15 @@ void ZibChange::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (component == widgets->details)
     {
-        handleDetailsAction();
+        itemActions->handleDetailsAction();
     }
     else if (component == currentTable)
     {
-        handleTableChange();
+        searchRunner->handleTableChange();
     }
     else if (component == widgets->pagination)
     {
-        handlePageEvent();
+        searchRunner->handlePageEvent();
     }
     else if (component == widgets->splitter)
     {
@@ -280,18 +290,85 @@ void ZibChange::changeListenerCallback (juce::ChangeBroadcaster* source)
     else if (component == findWidget ("btnResultsPerPage"))
     {
         if (auto* param = dynamic_cast<QELEffectParam*> (source); param != nullptr && param->getChangeKind() == ParamChangeKind::discreteChange)
-            showResultsPerPageMenu();
+            searchRunner->showResultsPerPageMenu();
     }
     else if (component == findWidget ("labelSearchFields"))
     {
-        showFieldMenu();
+        searchBar->showFieldMenu();
     }
     else if (component == findWidget ("labelSearchSetups"))
     {
-        showSetupMenu();
+        searchBar->showSetupMenu();
     }
     else if (component == findWidget ("labelSearchProducts"))
     {
-        showProductMenu();
+        searchBar->showProductMenu();
     }
+}
+
+void ZibChange::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    searchBar->endEdit (editor, true);
+}
+
+void ZibChange::textEditorEscapeKeyPressed (juce::TextEditor& editor)
+{
+    searchBar->endEdit (editor, false);
+}
+
+void ZibChange::textEditorFocusLost (juce::TextEditor& editor)
+{
+    searchBar->editorFocusLost (editor);
+}
+
+//==============================================================================
+bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure)
+{
+    return searchRunner->sendSearchRequest (page, tab, selectFirst, reportFailure);
+}
+
+bool ZibChange::isSearchUnderway() const noexcept
+{
+    return searchRunner->isSearchUnderway();
+}
+
+void ZibChange::searchFirstPage()
+{
+    searchRunner->searchFirstPage();
+}
+
+void ZibChange::searchBothTabs()
+{
+    searchRunner->searchBothTabs();
+}
+
+void ZibChange::selectTab (bool cabs)
+{
+    searchBar->selectTab (cabs);
+}
+
+void ZibChange::showSelectedResult()
+{
+    searchRunner->showSelectedResult();
+}
+
+void ZibChange::updatePositionText()
+{
+    searchRunner->updatePositionText();
+}
+
+const juce::OwnedArray<ZibChangeResult>& ZibChange::getRecords (bool cabs) const noexcept
+{
+    return searchRunner->getRecords (cabs);
+}
+
+ZibChangeClient ZibChange::makeClient() const
+{
+    return ZibChangeClient (ZibChangeClient::readServerAddress (settings != nullptr ? settings->getUserSettings() : nullptr));
+}
+
+int ZibChange::pageSizeOf (bool cabs) const noexcept
+{
+    const auto& query = cabs ? search.cabQuery : search.presetQuery;
+    return query.itemsPerPage == 1 ? totalOf (cabs) : query.itemsPerPage;
 }

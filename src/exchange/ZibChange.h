@@ -6,12 +6,16 @@
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
 
+class ExchangeItemActions;
+class ExchangeSearchBar;
+class ExchangeSearchRunner;
 class SkinManager;
 class GlobalConfiguration;
 class ImageDepot;
 class ZibChangeTableListBox;
 class ZibChangeDetailsComponent;
 class QELPaginationComponent;
+class ZibChangeSkinReader;
 
 /**
     The dialog through which the user searches the online preset and cab exchange: a search bar
@@ -29,6 +33,10 @@ class QELPaginationComponent;
     Handing a downloaded preset or cab to the device is left to a subclass (sendPreset(),
     sendCab()); while hasDeviceHandOff() answers false the controls that would hand something
     over (AUDITION, the Auto box, the double-click audition and SAVE TO DEVICE) stay disabled.
+
+    The dialog owns its services: the skin reading (ZibChangeSkinReader), the searches and paging
+    (ExchangeSearchRunner), the search bar and tabs (ExchangeSearchBar) and the actions on the
+    selected result (ExchangeItemActions).
 */
 class ZibChange : public juce::Component,
                   public juce::Button::Listener,
@@ -94,7 +102,7 @@ public:
     bool sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure = true);
 
     /** True while a search's request is out. */
-    bool isSearchUnderway() const noexcept { return searchUnderway; }
+    bool isSearchUnderway() const noexcept;
 
     /** Searches page 1 of the current tab. */
     void searchFirstPage();
@@ -120,10 +128,7 @@ public:
     QELPaginationComponent* getPagination() const noexcept { return widgets->pagination; }
 
     /** The records of the last search of a tab. */
-    const juce::OwnedArray<ZibChangeResult>& getRecords (bool cabs) const noexcept
-    {
-        return cabs ? cabResults.records : presetResults.records;
-    }
+    const juce::OwnedArray<ZibChangeResult>& getRecords (bool cabs) const noexcept;
 
     bool isCabsTabCurrent() const noexcept { return search.currentTab == ZibChangeSearchState::cabsTab; }
 
@@ -142,74 +147,34 @@ protected:
     GlobalConfiguration* getSettings() const noexcept { return settings; }
 
 private:
-    friend struct ZibChangeSkinReader;
+    friend class ExchangeItemActions;
+    friend class ExchangeSearchBar;
+    friend class ExchangeSearchRunner;
+    friend class ZibChangeSkinReader;
 
-    // Building and drawing (ZibChange.cpp, ZibChangeSkin.cpp).
-    void applySkin (SkinManager* skinToUse);
-    void createTextEditors();
     void fitTableToSplitter (ZibChangeTableListBox* table);
     void applyControlsEnabled (bool enabled);
     void updateHandOffControls();
 
-    // The search bar and tabs (ZibChangeSearchBar.cpp).
-    void editSearchText();
-    void editFilterText();
-    void endEdit (juce::TextEditor& editor, bool returnPressed);
-    void setSearchLabelText (const juce::String& text);
-    void setFilterLabelText (const juce::String& text);
-    void restoreTabControls();
-    void updateTabCount (bool cabs);
-    void showFieldMenu();
-    void showSetupMenu();
-    void showProductMenu();
-    void showSetupHelp();
-
-    // Searching and paging (ZibChangeSearch.cpp).
     ZibChangeClient makeClient() const;
     ZibChangeTabQuery& queryOf (bool cabs) noexcept { return cabs ? search.cabQuery : search.presetQuery; }
     int pageSizeOf (bool cabs) const noexcept;
     int totalOf (bool cabs) const noexcept { return cabs ? search.cabTotal : search.presetTotal; }
 
-    /** Sends the search body on a thread and handles messages until its reply is in; false when
-        the dialog was deleted meanwhile. */
-    bool waitForReply (const juce::String& body, juce::String& reply, juce::String& failure);
-    void setPaginationPage (int page);
-    void handlePageEvent();
-    void setResultsPerPageText (int pageSize);
-    void showResultsPerPageMenu();
-    void handleTableChange();
-    void applyAutoAuditionRule();
-
-    // The item actions (ZibChangeItems.cpp).
-    void handleDetailsAction();
-    void selectPrevious();
-    void selectNext();
-    bool downloadSelected (bool cabs, juce::MemoryBlock& data, juce::String& fileName);
-    void auditionSelected();
-    void saveToDisk (bool cabs, const juce::MemoryBlock& data, const juce::String& fileName);
-
-    SkinManager* skin = nullptr;
     GlobalConfiguration* settings = nullptr;
     ZibChangeSearchState search;
-    bool searchUnderway = false;
     bool controlsWanted = true;
     DeviceVersionInfo deviceVersion;
     juce::uint16 presetOffset = 0;
 
     std::unique_ptr<ZibChangeWidgets> widgets;
 
-    /** The skin entries of the search and filter editors, made when the dialog first opens:
-        while any text editor exists, the framework reads the pointer's position from the
-        display ten times a second. */
-    std::vector<std::unique_ptr<juce::XmlElement>> textEditorWidgets;
     ZibChangeTableListBox* currentTable = nullptr;
-    std::unique_ptr<juce::PopupMenu> resultsPerPageMenu;
+    std::unique_ptr<ExchangeSearchRunner> searchRunner;
+    std::unique_ptr<ExchangeSearchBar> searchBar;
+    std::unique_ptr<ExchangeItemActions> itemActions;
+    std::unique_ptr<ZibChangeSkinReader> skinReader;
 
-    juce::CriticalSection resultsLock;
-    ZibChangeSearchReply presetResults, cabResults;
-
-    juce::String searchDefaultText;
-    juce::Colour searchDefaultColour, searchFontColour;
     juce::Image backgroundImage, logoImage;
     juce::Rectangle<int> logoBounds, searchHeaderBounds, scrollbarBackgroundBounds;
     juce::Colour searchHeaderColour, scrollbarBackgroundColour;

@@ -1,8 +1,7 @@
-#include "exchange/Z3ZibChangeDlg.h"
+#include "exchange/ExchangeLocationPicker.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "controls/factory/ControlManager.h"
-#include "settings/Ded3GlobalConfiguration.h"
 #include "settings/TextHelpers.h"
 #include "tools/PickerWindow.h"
 
@@ -25,13 +24,23 @@ PickerItem& addItem (juce::OwnedArray<PickerItem>& items, const juce::String& nu
 }
 } // namespace
 
-void Z3ZibChangeDlg::showPresetPicker()
+ExchangeLocationPicker::ExchangeLocationPicker (juce::Component& dialogToCover, juce::ChangeListener& listenerToUse,
+                                                const PickerWindow::Services& services, Ded3DeviceManager* deviceManager,
+                                                Ded3ControlManager* controlManager)
+    : listener (listenerToUse),
+      devices (deviceManager),
+      controls (controlManager),
+      picker (std::make_unique<PickerWindow> (dialogToCover.getWidth(), dialogToCover.getHeight(), "PickerWindowZibChange", services))
+{
+    dialogToCover.addChildComponent (*picker);
+}
+
+ExchangeLocationPicker::~ExchangeLocationPicker() = default;
+
+void ExchangeLocationPicker::showPresetPicker (int firstNumber)
 {
     if (devices == nullptr)
         return;
-
-    const auto* presetSettings = dynamic_cast<const Ded3GlobalConfiguration*> (getSettings());
-    const auto firstNumber = presetSettings != nullptr ? (int) presetSettings->getPresetNumberOffset() : (int) getPresetNumberOffset();
 
     PresetStatus status;
     const auto selected = devices->getRecords().getPresetStatus (status) ? status.getPresetNumber() : 0;
@@ -48,7 +57,7 @@ void Z3ZibChangeDlg::showPresetPicker()
     showPickerItems (items, nullptr, selected, true);
 }
 
-void Z3ZibChangeDlg::showCabPicker()
+void ExchangeLocationPicker::showCabPicker()
 {
     if (devices == nullptr)
         return;
@@ -88,12 +97,12 @@ void Z3ZibChangeDlg::showCabPicker()
     showPickerItems (items, &banks, 0, false);
 }
 
-void Z3ZibChangeDlg::showPickerItems (juce::OwnedArray<PickerItem>& items, const juce::Array<PickerBank>* banks,
+void ExchangeLocationPicker::showPickerItems (juce::OwnedArray<PickerItem>& items, const juce::Array<PickerBank>* banks,
                                       int selected, bool presetNumbering)
 {
     juce::Array<PickerItem*> pointers;
     pointers.addArray (items.begin(), items.size());
-    picker->showPicker (this, pointers, banks, selected, presetNumbering, {});
+    picker->showPicker (&listener, pointers, banks, selected, presetNumbering, {});
     picker->setTitle (false, {});
     picker->setSaveCancelVisible (true);
 
@@ -101,39 +110,13 @@ void Z3ZibChangeDlg::showPickerItems (juce::OwnedArray<PickerItem>& items, const
     items.clear();
 }
 
-void Z3ZibChangeDlg::handlePickerAnswer()
+bool ExchangeLocationPicker::takeChoice (int& value)
 {
-    int value = 0;
     const auto result = picker->getSelection (value);
 
     if (result != pickerClosed && result != pickerChosen)
-        return;
+        return false;
 
     picker->hidePicker();
-
-    if (result != pickerChosen || devices == nullptr)
-        return;
-
-    if (isCabsTabCurrent())
-    {
-        const auto location = cabLocationOf (value);
-        importCab (location.bank, location.index);
-    }
-    else
-    {
-        savePresetTo (value);
-    }
-}
-
-void Z3ZibChangeDlg::savePresetTo (int pickedNumber)
-{
-    const auto location = presetLocationOf (pickedNumber);
-
-    // The device changes to the preset only once the write is queued before it.
-    if (! devices->getPresets().startImportPreset (location.index, location.bank, presetData))
-        return;
-
-    presetImportPending = true;
-    devices->getPresets().startChangePreset (juce::jmax (0, pickedNumber), true);
-    devices->getNames().startRefreshPresetNames();
+    return result == pickerChosen;
 }

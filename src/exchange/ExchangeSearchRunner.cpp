@@ -1,10 +1,13 @@
+#include "exchange/ExchangeSearchRunner.h"
+
+#include "exchange/ExchangeItemActions.h"
+#include "exchange/ExchangeSearchBar.h"
 #include "exchange/ZibChange.h"
 
 #include "exchange/ZibChangeDetailsComponent.h"
 #include "exchange/ZibChangeSearchThread.h"
 #include "exchange/ZibChangeTableListBox.h"
 #include "desktop/PromptService.h"
-#include "settings/GlobalConfiguration.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELPaginationComponent.h"
 #include "widgets/QELPaintedButton.h"
@@ -24,47 +27,36 @@ constexpr auto searchingText = "Searching...";
 constexpr auto searchFailedTitle = "Zib-Change";
 } // namespace
 
-ZibChangeClient ZibChange::makeClient() const
-{
-    return ZibChangeClient (ZibChangeClient::readServerAddress (settings != nullptr ? settings->getUserSettings() : nullptr));
-}
-
-int ZibChange::pageSizeOf (bool cabs) const noexcept
-{
-    const auto& query = cabs ? search.cabQuery : search.presetQuery;
-    return query.itemsPerPage == 1 ? totalOf (cabs) : query.itemsPerPage;
-}
-
-bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure)
+bool ExchangeSearchRunner::sendSearchRequest (int page, int tab, bool selectFirst, bool reportFailure)
 {
     if (page < 0 || searchUnderway)
         return false;
 
-    const auto cabs = tab == 0 ? isCabsTabCurrent() : tab == cabsTabArgument;
-    auto& query = queryOf (cabs);
+    const auto cabs = tab == 0 ? dialog.isCabsTabCurrent() : tab == cabsTabArgument;
+    auto& query = dialog.queryOf (cabs);
 
-    if (widgets->searchEditor != nullptr)
-        search.searchText = widgets->searchEditor->getText();
+    if (dialog.widgets->searchEditor != nullptr)
+        dialog.search.searchText = dialog.widgets->searchEditor->getText();
 
     if (page >= 1)
         query.page = page;
 
-    if (search.sortColumn.isNotEmpty())
+    if (dialog.search.sortColumn.isNotEmpty())
     {
-        query.sortBy = search.sortColumn;
-        query.sortForwards = search.sortForwards;
+        query.sortBy = dialog.search.sortColumn;
+        query.sortForwards = dialog.search.sortForwards;
     }
 
-    if (widgets->filterEditor != nullptr)
-        query.filterText = widgets->filterEditor->getText();
+    if (dialog.widgets->filterEditor != nullptr)
+        query.filterText = dialog.widgets->filterEditor->getText();
 
     ZibChangeClient::SearchInputs inputs;
-    inputs.searchText = search.searchText;
-    inputs.fieldFilter = search.fieldFilter;
-    inputs.setupFilter = search.setupFilter;
-    inputs.product = search.product;
-    inputs.sortColumn = search.sortColumn;
-    inputs.sortForwards = search.sortForwards;
+    inputs.searchText = dialog.search.searchText;
+    inputs.fieldFilter = dialog.search.fieldFilter;
+    inputs.setupFilter = dialog.search.setupFilter;
+    inputs.product = dialog.search.product;
+    inputs.sortColumn = dialog.search.sortColumn;
+    inputs.sortForwards = dialog.search.sortForwards;
 
     juce::String reply, failure;
 
@@ -80,21 +72,21 @@ bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool rep
         if (failure.isEmpty() && parsed.failed())
             failure = parsed.getErrorMessage();
 
-        (cabs ? search.cabTotal : search.presetTotal) = results.total;
+        (cabs ? dialog.search.cabTotal : dialog.search.presetTotal) = results.total;
 
-        if (auto* table = cabs ? widgets->cabsTable : widgets->presetsTable)
+        if (auto* table = cabs ? dialog.widgets->cabsTable : dialog.widgets->presetsTable)
             table->setResults (results.results, selectFirst);
     }
 
-    updateTabCount (cabs);
+    dialog.searchBar->updateTabCount (cabs);
 
-    if (auto* pagination = widgets->pagination)
+    if (auto* pagination = dialog.widgets->pagination)
     {
-        const auto total = totalOf (isCabsTabCurrent());
+        const auto total = dialog.totalOf (dialog.isCabsTabCurrent());
         pagination->setItemCount (total, query.itemsPerPage == 1 ? total : query.itemsPerPage);
     }
 
-    search.searchedOnce = true;
+    dialog.search.searchedOnce = true;
     updatePositionText();
 
     if (failure.isEmpty())
@@ -106,18 +98,18 @@ bool ZibChange::sendSearchRequest (int page, int tab, bool selectFirst, bool rep
     return false;
 }
 
-bool ZibChange::waitForReply (const juce::String& body, juce::String& reply, juce::String& failure)
+bool ExchangeSearchRunner::waitForReply (const juce::String& body, juce::String& reply, juce::String& failure)
 {
-    const juce::Component::SafePointer<ZibChange> self (this);
+    const juce::Component::SafePointer<ZibChange> self (&dialog);
     searchUnderway = true;
-    applyControlsEnabled (false);
+    dialog.applyControlsEnabled (false);
     juce::MouseCursor::showWaitCursor();
 
-    if (widgets->details != nullptr)
-        widgets->details->setPositionText (searchingText);
+    if (dialog.widgets->details != nullptr)
+        dialog.widgets->details->setPositionText (searchingText);
 
     {
-        ZibChangeSearchThread request (makeClient(), body);
+        ZibChangeSearchThread request (dialog.makeClient(), body);
 
         // The windows go on drawing and answering while the reply is out; the disabled controls
         // start nothing meanwhile.
@@ -135,13 +127,13 @@ bool ZibChange::waitForReply (const juce::String& body, juce::String& reply, juc
         return false;
 
     searchUnderway = false;
-    applyControlsEnabled (controlsWanted);
+    dialog.applyControlsEnabled (dialog.controlsWanted);
     return true;
 }
 
-void ZibChange::setPaginationPage (int page)
+void ExchangeSearchRunner::setPaginationPage (int page)
 {
-    if (auto* pagination = widgets->pagination)
+    if (auto* pagination = dialog.widgets->pagination)
     {
         pagination->setCurrentPage (page);
         pagination->resized();
@@ -149,15 +141,15 @@ void ZibChange::setPaginationPage (int page)
     }
 }
 
-void ZibChange::searchFirstPage()
+void ExchangeSearchRunner::searchFirstPage()
 {
     sendSearchRequest (1, 0, true);
     setPaginationPage (1);
 }
 
-void ZibChange::searchBothTabs()
+void ExchangeSearchRunner::searchBothTabs()
 {
-    const auto cabs = isCabsTabCurrent();
+    const auto cabs = dialog.isCabsTabCurrent();
 
     // When the service cannot be reached, once is enough to say so.
     const auto otherTabFound = sendSearchRequest (1, cabs ? presetsTabArgument : cabsTabArgument, true);
@@ -167,13 +159,13 @@ void ZibChange::searchBothTabs()
     updatePositionText();
 }
 
-void ZibChange::handlePageEvent()
+void ExchangeSearchRunner::handlePageEvent()
 {
-    if (widgets->pagination == nullptr)
+    if (dialog.widgets->pagination == nullptr)
         return;
 
     int page = 0;
-    const auto event = widgets->pagination->getLastEvent (page);
+    const auto event = dialog.widgets->pagination->getLastEvent (page);
 
     if (event < QELPaginationComponent::firstPageEvent || event > 5)
         return;
@@ -182,11 +174,11 @@ void ZibChange::handlePageEvent()
     updatePositionText();
 }
 
-void ZibChange::setResultsPerPageText (int pageSize)
+void ExchangeSearchRunner::setResultsPerPageText (int pageSize)
 {
     const auto number = pageSize < 2 ? juce::String ("All") : juce::String (pageSize);
 
-    if (auto* button = widgets->get<QELPaintedButton> ("btnResultsPerPage"))
+    if (auto* button = dialog.widgets->get<QELPaintedButton> ("btnResultsPerPage"))
     {
         const auto text = number + (number.length() < 3 ? "  " : " ") + juce::String::charToString (dropDownMark);
 
@@ -197,16 +189,16 @@ void ZibChange::setResultsPerPageText (int pageSize)
         }
     }
 
-    if (auto* dropDown = widgets->get<RectTextButton> ("ddResultsPerPage"))
+    if (auto* dropDown = dialog.widgets->get<RectTextButton> ("ddResultsPerPage"))
         dropDown->setButtonText (number);
 }
 
-void ZibChange::showResultsPerPageMenu()
+void ExchangeSearchRunner::showResultsPerPageMenu()
 {
-    auto* target = findWidget ("btnResultsPerPage");
+    auto* target = dialog.findWidget ("btnResultsPerPage");
 
     if (target == nullptr)
-        target = findWidget ("ddResultsPerPage");
+        target = dialog.findWidget ("ddResultsPerPage");
 
     if (resultsPerPageMenu == nullptr)
     {
@@ -216,39 +208,39 @@ void ZibChange::showResultsPerPageMenu()
             resultsPerPageMenu->addItem (size, size == 1 ? juce::String ("All") : juce::String (size));
     }
 
-    juce::Component::SafePointer<ZibChange> safeThis (this);
+    juce::Component::SafePointer<ZibChange> safeThis (&dialog);
     const auto chosen = PopupMenuRunner::show (*resultsPerPageMenu, juce::PopupMenu::Options().withTargetComponent (target));
 
     if (safeThis == nullptr || chosen <= 0)
         return;
 
-    const auto cabs = isCabsTabCurrent();
-    auto& query = queryOf (cabs);
-    const auto currentPage = widgets->pagination != nullptr ? widgets->pagination->getCurrentPage() : query.page;
-    const auto position = currentTable != nullptr
-                              ? juce::jmax (0, currentTable->getSelectedRow()) + (juce::jmax (1, currentPage) - 1) * pageSizeOf (cabs)
+    const auto cabs = dialog.isCabsTabCurrent();
+    auto& query = dialog.queryOf (cabs);
+    const auto currentPage = dialog.widgets->pagination != nullptr ? dialog.widgets->pagination->getCurrentPage() : query.page;
+    const auto position = dialog.currentTable != nullptr
+                              ? juce::jmax (0, dialog.currentTable->getSelectedRow()) + (juce::jmax (1, currentPage) - 1) * dialog.pageSizeOf (cabs)
                               : 0;
 
     query.itemsPerPage = chosen;
     query.page = chosen == 1 ? 1 : position / chosen + 1;
     setResultsPerPageText (chosen);
 
-    if (! search.searchedOnce)
+    if (! dialog.search.searchedOnce)
         return;
 
-    if (widgets->details != nullptr && widgets->details->isAutoAudition())
-        search.skipAudition = true;
+    if (dialog.widgets->details != nullptr && dialog.widgets->details->isAutoAudition())
+        dialog.search.skipAudition = true;
 
     juce::MouseCursor::showWaitCursor();
     sendSearchRequest (query.page, 0, false);
-    const auto newPageSize = pageSizeOf (cabs);
+    const auto newPageSize = dialog.pageSizeOf (cabs);
 
-    if (currentTable != nullptr)
+    if (dialog.currentTable != nullptr)
     {
-        currentTable->selectRow (position - newPageSize * (query.page - 1));
+        dialog.currentTable->selectRow (position - newPageSize * (query.page - 1));
 
         if (chosen == 15)
-            currentTable->scrollToEnsureRowIsOnscreen (0);
+            dialog.currentTable->scrollToEnsureRowIsOnscreen (0);
     }
 
     showSelectedResult();
@@ -257,12 +249,12 @@ void ZibChange::showResultsPerPageMenu()
     juce::MouseCursor::hideWaitCursor();
 }
 
-void ZibChange::handleTableChange()
+void ExchangeSearchRunner::handleTableChange()
 {
-    if (currentTable == nullptr)
+    if (dialog.currentTable == nullptr)
         return;
 
-    switch (currentTable->getLastEvent())
+    switch (dialog.currentTable->getLastEvent())
     {
         case 1:
         case ZibChangeTableListBox::selectionEvent:
@@ -275,13 +267,13 @@ void ZibChange::handleTableChange()
             showSelectedResult();
             updatePositionText();
 
-            if (hasDeviceHandOff())
-                auditionSelected();
+            if (dialog.hasDeviceHandOff())
+                dialog.itemActions->auditionSelected();
 
             break;
 
         case ZibChangeTableListBox::sortEvent:
-            currentTable->getSortColumn (search.sortColumn, search.sortForwards);
+            dialog.currentTable->getSortColumn (dialog.search.sortColumn, dialog.search.sortForwards);
             sendSearchRequest (1, 0, true);
             setPaginationPage (1);
             applyAutoAuditionRule();
@@ -292,49 +284,49 @@ void ZibChange::handleTableChange()
     }
 }
 
-void ZibChange::applyAutoAuditionRule()
+void ExchangeSearchRunner::applyAutoAuditionRule()
 {
-    const auto autoAudition = widgets->details != nullptr && widgets->details->isAutoAudition();
+    const auto autoAudition = dialog.widgets->details != nullptr && dialog.widgets->details->isAutoAudition();
 
-    if (autoAudition && ! search.skipAudition)
-        auditionSelected();
-    else if (search.skipAudition)
-        search.skipAudition = false;
+    if (autoAudition && ! dialog.search.skipAudition)
+        dialog.itemActions->auditionSelected();
+    else if (dialog.search.skipAudition)
+        dialog.search.skipAudition = false;
 }
 
-void ZibChange::showSelectedResult()
+void ExchangeSearchRunner::showSelectedResult()
 {
-    if (widgets->details == nullptr)
+    if (dialog.widgets->details == nullptr)
         return;
 
-    const auto cabs = isCabsTabCurrent();
+    const auto cabs = dialog.isCabsTabCurrent();
     const auto& records = getRecords (cabs);
-    const auto row = currentTable != nullptr ? currentTable->getSelectedRow() : -1;
+    const auto row = dialog.currentTable != nullptr ? dialog.currentTable->getSelectedRow() : -1;
 
     if (row >= 0 && row < records.size())
-        widgets->details->showResult (records[row], cabs ? ZibChangeDetailsComponent::cabMode : ZibChangeDetailsComponent::presetMode);
+        dialog.widgets->details->showResult (records[row], cabs ? ZibChangeDetailsComponent::cabMode : ZibChangeDetailsComponent::presetMode);
     else
-        widgets->details->clear();
+        dialog.widgets->details->clear();
 }
 
-void ZibChange::updatePositionText()
+void ExchangeSearchRunner::updatePositionText()
 {
-    if (widgets->details == nullptr)
+    if (dialog.widgets->details == nullptr)
         return;
 
-    const auto cabs = isCabsTabCurrent();
-    const auto total = totalOf (cabs);
+    const auto cabs = dialog.isCabsTabCurrent();
+    const auto total = dialog.totalOf (cabs);
 
     if (total < 1)
     {
-        widgets->details->setPositionText ("0 of 0");
+        dialog.widgets->details->setPositionText ("0 of 0");
         return;
     }
 
-    if (currentTable == nullptr)
+    if (dialog.currentTable == nullptr)
         return;
 
-    const auto row = currentTable->getSelectedRow();
+    const auto row = dialog.currentTable->getSelectedRow();
     int count = 0;
 
     {
@@ -345,11 +337,16 @@ void ZibChange::updatePositionText()
 
     if (row < 0 || row >= count)
     {
-        widgets->details->setPositionText ({});
+        dialog.widgets->details->setPositionText ({});
         return;
     }
 
-    const auto page = widgets->pagination != nullptr ? widgets->pagination->getCurrentPage() : queryOf (cabs).page;
-    widgets->details->setPositionText (juce::String (row + (juce::jmax (1, page) - 1) * pageSizeOf (cabs) + 1) + " of "
+    const auto page = dialog.widgets->pagination != nullptr ? dialog.widgets->pagination->getCurrentPage() : dialog.queryOf (cabs).page;
+    dialog.widgets->details->setPositionText (juce::String (row + (juce::jmax (1, page) - 1) * dialog.pageSizeOf (cabs) + 1) + " of "
                                        + juce::String (total));
+}
+
+const juce::OwnedArray<ZibChangeResult>& ExchangeSearchRunner::getRecords (bool cabs) const noexcept
+{
+    return cabs ? cabResults.records : presetResults.records;
 }
