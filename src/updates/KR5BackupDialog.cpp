@@ -1,6 +1,8 @@
 #include "updates/KR5BackupDialog.h"
 
 #include "desktop/PromptService.h"
+#include "skin/SkinManager.h"
+#include "updates/KR5BackupSkinReader.h"
 #include "widgets/QELMultiLineLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QELSpinControl.h"
@@ -28,6 +30,16 @@ KR5BackupDialog::KR5BackupDialog (SkinManager& skin)
 }
 
 KR5BackupDialog::~KR5BackupDialog() = default;
+
+void KR5BackupDialog::loadSkin (SkinManager& skin)
+{
+    vbBackupPanel::loadSkin (skin);
+
+    auto* section = skin.isSkinLoaded() ? skin.getSection ("KR5BackupSkin") : nullptr;
+
+    if (section != nullptr)
+        KR5BackupSkinReader (skin, *this, controls, *this, *this).read (*section);
+}
 
 std::array<juce::ToggleButton*, 6> KR5BackupDialog::Controls::wholeBackupToggles() const
 {

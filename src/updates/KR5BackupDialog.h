@@ -83,11 +83,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void readWidget (SkinManager& skin, const juce::String& name, const juce::XmlElement& widget);
-    std::unique_ptr<juce::ToggleButton> makeToggle (const juce::XmlElement& widget, int radioGroup, bool on);
-    std::unique_ptr<QELSpinControl> makeSpin (SkinManager& skin, const juce::XmlElement& widget, int minimum,
-                                              int maximum, int initialValue);
-    std::unique_ptr<juce::ComboBox> makeCombo (const juce::XmlElement& widget);
     bool refuse (const juce::String& text, QELSpinControl* toFocus);
 
     Controls controls;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "params/TrackedValue.h"
 #include "updates/ComponentComm.h"
 #include "updates/UtilitySendFile.h"
 #include "updates/VandrelBotPorts.h"
@@ -14,7 +13,10 @@
 
 class MidiProcessing;
 class SkinManager;
-class UtilitySendEngine;
+class VandrelBotBackupView;
+class VandrelBotDeviceLink;
+class VandrelBotFileChoice;
+class VandrelBotFileSender;
 class VandrelBotFirmwareOffer;
 class vbDevice;
 
@@ -30,14 +32,16 @@ class vbDevice;
     has answered. Its 100 ms timer watches the connection and keeps the widgets' states.
 
     In send mode Begin has the driver prepare the file's send and starts the stream; each tick
-    then watches it and shows how it ended (VandrelBotDialogSend.cpp). In receive mode Begin
-    shows the driver's backup panel; once it is accepted, the window's backup receiver fetches the
-    chosen items into .syx files of the receive folder, its progress shown under the progress bar
-    (VandrelBotDialogBackup.cpp). Cancel stops whichever of the two the mode runs.
+    then watches it and shows how it ended (VandrelBotFileSender). In receive mode Begin shows the
+    driver's backup panel; once it is accepted, the window's backup receiver fetches the chosen
+    items into .syx files of the receive folder, its progress shown under the progress bar
+    (VandrelBotBackupView). Cancel stops whichever of the two the mode runs.
 
-    The services it owns: the device and port choice (VandrelBotPorts), the stream of a send
-    (UtilitySendEngine), the backup receiver (vbBackupReceiver), the firmware offers
-    (VandrelBotFirmwareOffer) and the release notes (VandrelBotReleaseNotes).
+    The services it owns: the device and port choice (VandrelBotPorts), the link to the device
+    (VandrelBotDeviceLink), the file or folder choice (VandrelBotFileChoice), the send of a file
+    (VandrelBotFileSender), the backup panel (VandrelBotBackupView), the backup receiver
+    (vbBackupReceiver), the firmware offers (VandrelBotFirmwareOffer) and the release notes
+    (VandrelBotReleaseNotes).
 */
 class VandrelBotDialog final : public juce::Component,
                                public juce::Button::Listener,
@@ -76,7 +80,7 @@ public:
     void loadSendData (const juce::MemoryBlock& data, const juce::String& path, bool heldInMemory = false);
 
     /** The file to send, with the kind the driver gave it. */
-    const UtilitySendFile& getSendFile() const noexcept { return sendFile; }
+    const UtilitySendFile& getSendFile() const noexcept;
 
     /** True while a transfer runs. */
     bool isTransferring() const noexcept { return busy; }
@@ -84,7 +88,7 @@ public:
     bool isSendMode() const noexcept { return sendMode; }
 
     /** Whether the device of the selected model has told its firmware version. */
-    bool isIdentified() const noexcept { return identified; }
+    bool isIdentified() const noexcept;
 
     /** The utility's own release notes, which the copyright button shows. */
     VandrelBotReleaseNotes& getReleaseNotes() noexcept { return *releaseNotes; }
@@ -97,9 +101,9 @@ public:
     SkinManager& getSkin() noexcept { return skin; }
 
     /** The device's version reply and its firmware text, once identified. */
-    const DeviceVersionInfo& getVersionInfo() const noexcept { return versionInfo; }
-    const juce::String& getFirmwareText() const noexcept { return firmwareText; }
-    const DeviceSystemInfo& getStatusInfo() const noexcept { return statusInfo; }
+    const DeviceVersionInfo& getVersionInfo() const noexcept;
+    const juce::String& getFirmwareText() const noexcept;
+    const DeviceSystemInfo& getStatusInfo() const noexcept;
 
     /** The editor's MIDI engine, or null. */
     MidiProcessing* getMidi() const noexcept { return midi; }
@@ -159,40 +163,29 @@ public:
     void tick() { timerCallback(); }
 
 private:
+    friend class VandrelBotBackupView;
+    friend class VandrelBotDeviceLink;
+    friend class VandrelBotFileChoice;
+    friend class VandrelBotFileSender;
+
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
     bool isAnyPanelShown() const;
-    void askDevice (juce::uint32 now);
-    void blinkEyes (juce::uint32 now);
     void showDeviceMenu();
-    void chooseFileOrFolder();
-    void showFileOrFolder();
     void openWebPage (const juce::String& key);
     void switchMode (bool toSendMode);
     juce::String getAboutText() const;
 
-    // Begin and Cancel act by mode: a file send in send mode (VandrelBotDialogSend.cpp), a backup
-    // in receive mode (VandrelBotDialogBackup.cpp).
+    // Begin and Cancel act by mode: a file send in send mode, a backup in receive mode.
     void beginTransfer();
-    void showBackupPanel();
-    void updateReceiveProgress();
-    void serviceSend (juce::uint32 now);
     void onCancelClicked();
-    void updateProgress();
 
     MidiProcessing* midi;
     SkinManager& skin;
     VandrelBotSettings settings;
 
     bool sendMode = true;
-    UtilitySendFile sendFile;
-
-    bool versionKnown = false, statusKnown = false, identified = false, settingsRequestSent = false;
-    DeviceVersionInfo versionInfo;
-    DeviceSystemInfo statusInfo;
-    juce::String firmwareText;
-    TrackedValue versionSlot, statusSlot, firmwareSlot;
     bool busy = false, pleaseWait = false;
 
     juce::CriticalSection statusLock;
@@ -202,12 +195,12 @@ private:
     VandrelBotWidgets widgets;
     std::unique_ptr<VandrelBotPorts> ports;
     std::unique_ptr<VandrelBotReleaseNotes> releaseNotes;
-    std::unique_ptr<UtilitySendEngine> sendEngine; ///< with an engine only
-    vbPanel* backupPanel = nullptr; ///< the driver's, while shown
+    std::unique_ptr<VandrelBotDeviceLink> deviceLink;
+    std::unique_ptr<VandrelBotFileChoice> fileChoice;
+    std::unique_ptr<VandrelBotFileSender> fileSender;
+    std::unique_ptr<VandrelBotBackupView> backupView;
     std::unique_ptr<vbBackupReceiver> backupReceiver;
     std::unique_ptr<VandrelBotFirmwareOffer> firmwareOffer;
-    bool fileDragHovers = false;
-    juce::uint32 eyesChangedAt = 0;
 
     juce::String versionText;
 

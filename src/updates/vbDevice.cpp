@@ -4,6 +4,7 @@
 #include "protocol/SysExFrame.h"
 #include "protocol/SysExTransaction.h"
 #include "updates/SendFileDialogs.h"
+#include "updates/vbDeviceTexts.h"
 #include "updates/vbMultiFirmwarePanel.h"
 
 namespace
@@ -142,4 +143,31 @@ void vbDevice::makeTimestamp (juce::String& text) const
 {
     const auto now = timeSource();
     text = now.formatted ("%y%m%d") + "-" + now.formatted ("%H%M%S");
+}
+
+//==============================================================================
+bool vbDevice::transferCompleteText (juce::String& text) const
+{
+    return vbDeviceTexts::transferComplete (fileKind, getConnectedModelName(), text);
+}
+
+bool vbDevice::transferCancelledText (juce::String& text) const
+{
+    return vbDeviceTexts::transferCancelled (fileKind, getConnectedModelName(), text);
+}
+
+void vbDevice::firmwareNoticeText (juce::String& text) const
+{
+    vbDeviceTexts::firmwareNotice (fileKind, getConnectedModelName(), text);
+}
+
+juce::String vbDevice::statusText (juce::String& text, int code) const
+{
+    text = vbDeviceTexts::status (code);
+    return text;
+}
+
+juce::String vbDevice::getModelName (int modelId)
+{
+    return vbDeviceTexts::modelName (modelId);
 }

@@ -218,13 +218,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (vbDevice)
 };
-
-/** One row of the utility's model-name table. */
-struct ModelNameEntry
-{
-    int modelId;
-    const char* name;
-};
-
-/** The utility's model names in their stored order, ended by the id -1. */
-extern const ModelNameEntry utilityModelNames[];

@@ -1,8 +1,9 @@
-// The texts of vbDevice: what follows a transfer, the device's status codes and the model names.
-// They are the device utility's own wording, which users and support compare word for word.
+#include "updates/vbDeviceTexts.h"
 
 #include "updates/vbDevice.h"
 
+namespace vbDeviceTexts
+{
 const ModelNameEntry utilityModelNames[] = {
     { 0, "Zib-Fx Standard" },
     { 1, "Zib-Fx Ultra" },
@@ -62,7 +63,7 @@ const juce::String complete ("Transfer complete!\n");
 const juce::String cancelled ("Transfer cancelled!");
 } // namespace
 
-juce::String vbDevice::getModelName (int modelId)
+juce::String modelName (int modelId)
 {
     for (auto* row = utilityModelNames; row->modelId != -1; ++row)
         if (row->modelId == modelId)
@@ -71,10 +72,8 @@ juce::String vbDevice::getModelName (int modelId)
     return {};
 }
 
-bool vbDevice::transferCompleteText (juce::String& text) const
+bool transferComplete (int fileKind, const juce::String& name, juce::String& text)
 {
-    const auto name = getConnectedModelName();
-
     switch (fileKind)
     {
         case presetFile:
@@ -96,9 +95,8 @@ bool vbDevice::transferCompleteText (juce::String& text) const
     }
 }
 
-bool vbDevice::transferCancelledText (juce::String& text) const
+bool transferCancelled (int fileKind, const juce::String& name, juce::String& text)
 {
-    const auto name = getConnectedModelName();
     const auto withNote = cancelled + "\n";
 
     switch (fileKind)
@@ -125,9 +123,8 @@ bool vbDevice::transferCancelledText (juce::String& text) const
     }
 }
 
-void vbDevice::firmwareNoticeText (juce::String& text) const
+void firmwareNotice (int fileKind, const juce::String& name, juce::String& text)
 {
-    const auto name = getConnectedModelName();
     text = "IMPORTANT!\n\nThe transfer is complete but the " + name
          + " needs time to process and program the new firmware.\n\nPlease watch the screen of your " + name;
 
@@ -137,12 +134,11 @@ void vbDevice::firmwareNoticeText (juce::String& text) const
         text << " and wait until the \"Programming...\" message disappears before rebooting.";
 }
 
-juce::String vbDevice::statusText (juce::String& text, int code) const
+juce::String status (int code)
 {
     if (juce::isPositiveAndBelow (code, (int) std::size (statusTexts)))
-        text = statusTexts[code];
-    else
-        text = "Unkown error " + juce::String (code);
+        return statusTexts[code];
 
-    return text;
+    return "Unkown error " + juce::String (code);
 }
+} // namespace vbDeviceTexts

@@ -1,5 +1,6 @@
 #include "protocol/SysExFrame.h"
 #include "updates/KR5Device.h"
+#include "updates/vbDeviceTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST (vbDevice, ModelNamesInTheUtilitysOwnTable)
     const int storedOrder[] = { 0, 1, 2, 3, 4, 5, 10, 6, 7, 8, 16, 17, 18, 20, 21, -1 };
 
     for (size_t i = 0; i < std::size (storedOrder); ++i)
-        EXPECT_EQ (utilityModelNames[i].modelId, storedOrder[i]) << i;
+        EXPECT_EQ (vbDeviceTexts::utilityModelNames[i].modelId, storedOrder[i]) << i;
 
     EXPECT_EQ (vbDevice::getModelName (18), "KR5");
     EXPECT_EQ (vbDevice::getModelName (10), "WQ3 MK II");

@@ -1,6 +1,4 @@
-// Building the backup-options panel's controls from the skin's section "KR5BackupSkin".
-
-#include "updates/KR5BackupDialog.h"
+#include "updates/KR5BackupSkinReader.h"
 
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -18,18 +16,22 @@ constexpr auto digits = "1234567890";
 constexpr int userBankId = 2;
 } // namespace
 
-void KR5BackupDialog::loadSkin (SkinManager& skin)
+KR5BackupSkinReader::KR5BackupSkinReader (SkinManager& skinToUse, juce::Component& panelToFill, KR5BackupDialog::Controls& controlsToFill,
+                                          juce::Button::Listener& buttonListenerToUse, juce::ChangeListener& changeListenerToUse)
+    : skin (skinToUse),
+      panel (panelToFill),
+      controls (controlsToFill),
+      buttonListener (buttonListenerToUse),
+      changeListener (changeListenerToUse)
 {
-    vbBackupPanel::loadSkin (skin);
-
-    auto* section = skin.isSkinLoaded() ? skin.getSection ("KR5BackupSkin") : nullptr;
-
-    if (section != nullptr)
-        forEachSkinWidget (*section, [this, &skin] (const juce::String& name, const juce::XmlElement* widget)
-                           { readWidget (skin, name, *widget); });
 }
 
-void KR5BackupDialog::readWidget (SkinManager& skin, const juce::String& name, const juce::XmlElement& widget)
+void KR5BackupSkinReader::read (const juce::XmlElement& section)
+{
+    forEachSkinWidget (section, [this] (const juce::String& name, const juce::XmlElement* widget) { readWidget (name, *widget); });
+}
+
+void KR5BackupSkinReader::readWidget (const juce::String& name, const juce::XmlElement& widget)
 {
     auto& c = controls;
 
@@ -54,8 +56,8 @@ void KR5BackupDialog::readWidget (SkinManager& skin, const juce::String& name, c
 
             if (*slot != nullptr)
             {
-                (*slot)->addChangeListener (this);
-                addAndMakeVisible (slot->get());
+                (*slot)->addChangeListener (&changeListener);
+                panel.addAndMakeVisible (slot->get());
             }
 
             return;
@@ -87,15 +89,15 @@ void KR5BackupDialog::readWidget (SkinManager& skin, const juce::String& name, c
             widget.getIntAttribute ("height"), name, widget.getStringAttribute ("text"),
             parseSkinColour (widget.getStringAttribute ("backgroundColor")), parseSkinColour (widget.getStringAttribute ("fontColor")),
             widget.getStringAttribute ("font"));
-        addAndMakeVisible (*c.systemDescription);
+        panel.addAndMakeVisible (*c.systemDescription);
     }
     else if (name == "PresetSpinControl")
     {
-        c.presetSpin = makeSpin (skin, widget, onePresetMinimum, onePresetMaximum, 0);
+        c.presetSpin = makeSpin (widget, onePresetMinimum, onePresetMaximum, 0);
     }
     else if (name == "UserCabSlotSpin")
     {
-        c.userCabSlot = makeSpin (skin, widget, widget.getIntAttribute ("minVal"), widget.getIntAttribute ("maxVal"),
+        c.userCabSlot = makeSpin (widget, widget.getIntAttribute ("minVal"), widget.getIntAttribute ("maxVal"),
                                   widget.getIntAttribute ("initialValue"));
     }
     else if (name == "UserCabBankCombo")
@@ -104,7 +106,7 @@ void KR5BackupDialog::readWidget (SkinManager& skin, const juce::String& name, c
     }
 }
 
-std::unique_ptr<juce::ToggleButton> KR5BackupDialog::makeToggle (const juce::XmlElement& widget, int radioGroup, bool on)
+std::unique_ptr<juce::ToggleButton> KR5BackupSkinReader::makeToggle (const juce::XmlElement& widget, int radioGroup, bool on)
 {
     auto toggle = std::make_unique<juce::ToggleButton> (widget.getStringAttribute ("text"));
     toggle->setColour (juce::TextEditor::focusedOutlineColourId, parseSkinColour (widget.getStringAttribute ("focusedOutlineColor")));
@@ -118,24 +120,24 @@ std::unique_ptr<juce::ToggleButton> KR5BackupDialog::makeToggle (const juce::Xml
         toggle->setRadioGroupId (radioGroup, juce::dontSendNotification);
 
     toggle->setToggleState (on, juce::dontSendNotification);
-    toggle->addListener (this);
-    addAndMakeVisible (*toggle);
+    toggle->addListener (&buttonListener);
+    panel.addAndMakeVisible (*toggle);
     return toggle;
 }
 
-std::unique_ptr<QELSpinControl> KR5BackupDialog::makeSpin (SkinManager& skin, const juce::XmlElement& widget, int minimum,
-                                                           int maximum, int initialValue)
+std::unique_ptr<QELSpinControl> KR5BackupSkinReader::makeSpin (const juce::XmlElement& widget, int minimum, int maximum,
+                                                               int initialValue)
 {
     auto spin = std::make_unique<QELSpinControl> (&skin, widget.getIntAttribute ("width"), minimum, maximum,
                                                   widget.getIntAttribute ("interval"), initialValue, digits);
     spin->setBounds (parseIntRectangle (widget.getStringAttribute ("spinControlRect")));
     spin->setActive (false);
-    spin->addChangeListener (this);
-    addAndMakeVisible (*spin);
+    spin->addChangeListener (&changeListener);
+    panel.addAndMakeVisible (*spin);
     return spin;
 }
 
-std::unique_ptr<juce::ComboBox> KR5BackupDialog::makeCombo (const juce::XmlElement& widget)
+std::unique_ptr<juce::ComboBox> KR5BackupSkinReader::makeCombo (const juce::XmlElement& widget)
 {
     auto combo = std::make_unique<juce::ComboBox>();
     combo->setBounds (parseIntRectangle (widget.getStringAttribute ("rect")));
@@ -147,8 +149,8 @@ std::unique_ptr<juce::ComboBox> KR5BackupDialog::makeCombo (const juce::XmlEleme
     combo->setColour (juce::ComboBox::buttonColourId, juce::Colour (0xffd3d3d3));
     combo->addItem ("USER", userBankId);
     combo->setSelectedId (userBankId, juce::dontSendNotification);
-    combo->addMouseListener (this, true);
+    combo->addMouseListener (&panel, true);
     combo->setEnabled (false);
-    addAndMakeVisible (*combo);
+    panel.addAndMakeVisible (*combo);
     return combo;
 }
