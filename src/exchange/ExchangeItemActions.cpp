@@ -175,9 +175,14 @@ void ExchangeItemActions::auditionSelected()
     dialog.setControlsEnabled (false);
 
     if (cabs)
-        dialog.sendCab (data, true, dialog.widgets->details != nullptr ? dialog.widgets->details->getAuditionScratchpad() : (juce::uint16) 0);
+    {
+        const auto* details = dialog.widgets->details;
+        dialog.sendCab (data, true, details != nullptr ? details->getAuditionScratchpad() : (juce::uint16) 0);
+    }
     else
+    {
         dialog.sendPreset (data, true);
+    }
 }
 
 void ExchangeItemActions::saveToDisk (bool cabs, const juce::MemoryBlock& data, const juce::String& fileName)

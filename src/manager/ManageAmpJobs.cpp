@@ -139,8 +139,8 @@ bool ManageAmpJobs::refreshAmpChannels (int block, int itemIndex, int location, 
     // Every channel is tried; the last one's outcome decides.
     for (int channel = 0; channel < channels && ! thread.threadShouldExit(); ++channel)
     {
-        thread.setProgress (fraction, juce::String::formatted (statusFormat, thread.shownPresetNumber (location), block - (ZibManageThread::firstAmpBlock - 1),
-                                                        (int) ('A' + channel)));
+        thread.setProgress (fraction, juce::String::formatted (statusFormat, thread.shownPresetNumber (location),
+                                                               block - (ZibManageThread::firstAmpBlock - 1), (int) ('A' + channel)));
         ok = thread.setBlockChannel (block, channel) && perChannel (block, channel);
     }
 

@@ -23,7 +23,7 @@ constexpr const char* notInViewText = "The chosen value is not in the current vi
 
 void ManageSlotView::rebuildCells()
 {
-    if (window.widgets->slotList == nullptr || window.currentPane == nullptr)
+    if (list() == nullptr || window.currentPane == nullptr)
         return;
 
     juce::Array<PickerItem*> cells;
@@ -31,36 +31,36 @@ void ManageSlotView::rebuildCells()
     for (auto& entry : window.currentPane->entries)
         cells.add (&entry);
 
-    window.widgets->slotList->resetCells (cells);
+    list()->resetCells (cells);
     updateSelectionStatus();
 }
 
 void ManageSlotView::selectSlot (int index)
 {
-    if (window.widgets->slotList == nullptr)
+    if (list() == nullptr)
         return;
 
     juce::String message;
 
     if (index == -1)
     {
-        index = window.widgets->slotList->getSelection().getCurrentCellIndex();
+        index = list()->getSelection().getCurrentCellIndex();
         message = notInViewText;
     }
     else
     {
-        index = juce::jmin (index, window.widgets->slotList->getNumNonEmptyCells() - 1);
+        index = juce::jmin (index, list()->getNumNonEmptyCells() - 1);
     }
 
-    if (auto* cell = window.widgets->slotList->getCell (index))
+    if (auto* cell = list()->getCell (index))
     {
         juce::String number, name;
         cell->getTexts (number, name);
 
         if (number.isNotEmpty() || name.isNotEmpty())
         {
-            window.widgets->slotList->getSelection().setCellSelected (index, true, true, false);
-            window.widgets->slotList->scrollToCell (cell);
+            list()->getSelection().setCellSelected (index, true, true, false);
+            list()->scrollToCell (cell);
             updateSelectionStatus();
             return;
         }
@@ -72,14 +72,14 @@ void ManageSlotView::selectSlot (int index)
 
 void ManageSlotView::updateSelectionStatus()
 {
-    if (window.widgets->labelStatusBar != nullptr && window.widgets->slotList != nullptr)
-        window.widgets->labelStatusBar->setText (ManageSlotLists::describeSelection (window.widgets->slotList->getSelection().getNumSelected()),
+    if (window.widgets->labelStatusBar != nullptr && list() != nullptr)
+        window.widgets->labelStatusBar->setText (ManageSlotLists::describeSelection (list()->getSelection().getNumSelected()),
                                  juce::dontSendNotification);
 }
 
 int ManageSlotView::slotIndexOf (const ScrollableListCell& cell) const
 {
-    return window.widgets->slotList != nullptr ? window.widgets->slotList->getCellIndex (&cell) : -1;
+    return list() != nullptr ? list()->getCellIndex (&cell) : -1;
 }
 
 bool ManageSlotView::isSlotCell (const ScrollableListCell& cell) const
@@ -89,10 +89,12 @@ bool ManageSlotView::isSlotCell (const ScrollableListCell& cell) const
 
 bool ManageSlotView::isEmptyCabSlot (int index) const
 {
-    if (! isCabTab (window.currentTab) || window.currentPane == nullptr || ! juce::isPositiveAndBelow (index, window.currentPane->items.getNumSlots()))
+    const auto* pane = window.currentPane;
+
+    if (! isCabTab (window.currentTab) || pane == nullptr || ! juce::isPositiveAndBelow (index, pane->items.getNumSlots()))
         return false;
 
-    if (auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getCell (index) : nullptr)
+    if (auto* cell = list() != nullptr ? list()->getCell (index) : nullptr)
     {
         juce::String number, name;
         cell->getTexts (number, name);
@@ -101,7 +103,7 @@ bool ManageSlotView::isEmptyCabSlot (int index) const
             return true;
     }
 
-    const auto* item = window.currentPane->items.getItem (index);
+    const auto* item = pane->items.getItem (index);
 
     if ((item->flags & ManageListItem::cleared) != 0)
         return true;
@@ -115,24 +117,9 @@ bool ManageSlotView::isEmptyCabSlot (int index) const
     return (image.words.front() & 0xFFFF) == 0xFFFF || (unpackCabName (image, name) && name == "<EMPTY>");
 }
 
-int ManageSlotView::countSelectedEmptyCabSlots() const
-{
-    if (window.widgets->slotList == nullptr)
-        return 0;
-
-    juce::Array<ScrollableListCell*> selection;
-    window.widgets->slotList->getSelection().getSelectedCells (selection);
-    int count = 0;
-
-    for (auto* cell : selection)
-        count += isEmptyCabSlot (slotIndexOf (*cell)) ? 1 : 0;
-
-    return count;
-}
-
 void ManageSlotView::applyBankStripes()
 {
-    if (window.currentPane == nullptr || window.widgets->slotList == nullptr)
+    if (window.currentPane == nullptr || list() == nullptr)
         return;
 
     const auto on = window.widgets->btnKwBank != nullptr && window.widgets->btnKwBank->getToggleState();
@@ -141,10 +128,11 @@ void ManageSlotView::applyBankStripes()
     ManageSlotLists::applyBankStripes (window.currentPane->entries, bankSize, on, window.widgets->stripeColour);
 
     if (on && bankSize > 0)
-        window.widgets->slotList->getLayout().setLayoutMode (ListGridLayout::fixedRows,
-                                 ManageSlotLists::stripedColumnCells (window.widgets->slotList->getViewport().getMaximumVisibleHeight(), window.widgets->cellHeight, bankSize));
+        list()->getLayout().setLayoutMode (ListGridLayout::fixedRows,
+                                             ManageSlotLists::stripedColumnCells (list()->getViewport().getMaximumVisibleHeight(),
+                                                                                  window.widgets->cellHeight, bankSize));
     else
-        window.widgets->slotList->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
+        list()->getLayout().setLayoutMode (ListGridLayout::fitToHeight, 1);
 
     rebuildCells();
     window.search.applySearch (window.search.currentSearchText());
@@ -152,12 +140,12 @@ void ManageSlotView::applyBankStripes()
 
 void ManageSlotView::copyCellNamesToEntries()
 {
-    if (window.widgets->slotList == nullptr || window.currentPane == nullptr)
+    if (list() == nullptr || window.currentPane == nullptr)
         return;
 
     for (int i = 0; i < (int) window.currentPane->entries.size(); ++i)
     {
-        if (auto* cell = window.widgets->slotList->getCell (i))
+        if (auto* cell = list()->getCell (i))
         {
             juce::String number, name;
             cell->getTexts (number, name);
@@ -177,7 +165,8 @@ void ManageSlotView::setSlotCommitted (int slot)
 
     if ((slotFlags & ManageListItem::nameChanged) != 0 && item->hasColour)
         if (auto* settings = window.getServices().settings)
-            settings->getColourAssignments().assign (window.currentTab == ZibManageDialog::presetsTab ? 0 : 11, item->name, (juce::uint32) item->colourIndex);
+            settings->getColourAssignments().assign (window.currentTab == ZibManageDialog::presetsTab ? 0 : 11, item->name,
+                                                     (juce::uint32) item->colourIndex);
 
     items.setFlagsToZero (slot);
     showSlotLook (slot, juce::Colour (ZibManageDialog::committedNumberColour), false);
@@ -196,7 +185,7 @@ void ManageSlotView::showSlotSaved (int slot)
 
 void ManageSlotView::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
 {
-    auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getCell (slot) : nullptr;
+    auto* cell = list() != nullptr ? list()->getCell (slot) : nullptr;
 
     if (cell == nullptr)
         return;
@@ -216,7 +205,10 @@ void ManageSlotView::fillJumpList()
     window.widgets->dropdownJumpTo->clearItems();
 
     for (int i = 0; i < (int) window.currentPane->jumpEntries.size(); ++i)
-        window.widgets->dropdownJumpTo->addItem (window.currentPane->jumpEntries[(size_t) i].text, window.currentPane->jumpEntries[(size_t) i].text, i + 1);
+    {
+        const auto& text = window.currentPane->jumpEntries[(size_t) i].text;
+        window.widgets->dropdownJumpTo->addItem (text, text, i + 1);
+    }
 
     window.widgets->dropdownJumpTo->setSelectedIndex (0, false);
     window.widgets->dropdownJumpTo->setVisible (! window.currentPane->jumpEntries.empty());
@@ -234,4 +226,9 @@ void ManageSlotView::jumpToSelectedEntry()
         selectSlot (id);
     else if (juce::isPositiveAndNotGreaterThan (id, (int) window.currentPane->jumpEntries.size()))
         selectSlot (window.currentPane->jumpEntries[(size_t) id - 1].slot);
+}
+
+QelScrollableListCtrl* ManageSlotView::list() const noexcept
+{
+    return window.widgets->slotList.get();
 }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class QelScrollableListCtrl;
 class ScrollableListCell;
 class ZibManageDialog;
 
@@ -37,9 +38,6 @@ public:
         empty cab. False on the presets tab. */
     bool isEmptyCabSlot (int index) const;
 
-    /** The number of selected cells whose slot is an empty cab slot. */
-    int countSelectedEmptyCabSlots() const;
-
     /** Stripes the entries by the foot-controller bank size while btnKwBank is on. */
     void applyBankStripes();
 
@@ -66,6 +64,7 @@ public:
     void jumpToSelectedEntry();
 
 private:
+    QelScrollableListCtrl* list() const noexcept;
     void showSlotLook (int slot, juce::Colour numberColour, bool changedMarker);
 
     ZibManageDialog& window;

@@ -86,7 +86,8 @@ bool ManageTransferJobs::writePreset (const ZibManageJobItem& item, const std::f
     advance();
 
     // Only a save the device confirmed stores the preset.
-    const auto saved = ok && ! thread.threadShouldExit() && thread.requests->savePreset (item.location, ZibManageThread::longRequestTimeoutMs);
+    const auto saved = ok && ! thread.threadShouldExit()
+                       && thread.requests->savePreset (item.location, ZibManageThread::longRequestTimeoutMs);
     advance();
 
     if (saved && ! thread.threadShouldExit())
