@@ -443,7 +443,7 @@ public:
         for (int slot : { 1, 4 })
         {
             items.setName (slot, items.getItem (slot)->name, true);
-            dialog->showSlotModified (slot);
+            dialog->getSlotView().showSlotModified (slot);
         }
 
         if (state == "cabsBrowserMenu")
