@@ -5,6 +5,7 @@
 #include "controls/factory/ControlManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
+#include "effects/EffectParameterLabels.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "menus/CommandTables.h"
 #include "protocol/ShuntIds.h"
@@ -202,8 +203,8 @@ void SequencerStepEdits::editModifier (QELEffectParam* control)
         title << ": " << blockName;
 
     if (auto* effects = owner.getServices().effects)
-        effects->getParameterLabel (owner.getBlockId(), control->getParamId(), false,
-                                    KR5EffectLayoutManager::getInstanceWithoutCreating(), paramName);
+        effects->getLabels().getParameterLabel (owner.getBlockId(), control->getParamId(), false,
+                                                KR5EffectLayoutManager::getInstanceWithoutCreating(), paramName);
 
     if (paramName.isNotEmpty())
         title << " - " << paramName;
