@@ -19,9 +19,9 @@
 
 namespace
 {
-/** The texts of the store: the Master layout warning and the two help boxes. */
 constexpr juce::uint32 editorBackground = 0xff2a2a2a;
 
+/** The texts of the store: the Master layout warning and the two help boxes. */
 constexpr int masterLayoutWarningText = 115, switchesHelpText = 116, showEditsHelpText = 117;
 
 constexpr float inactiveOpacity = 0.33f;

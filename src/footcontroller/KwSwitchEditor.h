@@ -201,13 +201,13 @@ private:
     void functionsGroupBuilt (const juce::XmlElement& section, juce::Point<int> origin);
     void setFocusOrder();
 
-    // The choices of the Layout and Switches groups (KwSwitchEditor.cpp).
+    // The choices of the Layout and Switches groups.
     void showLayoutPicker();
     void updateFollowTargets();
     void sendLayoutName();
     void toggleEzMode();
 
-    // Arranging (KwSwitchEditor.cpp).
+    // Arranging.
     void arrangeSwitches();
     void applyShowAsChoice (int changeKind);
     void refreshLayoutButtons();
@@ -217,7 +217,7 @@ private:
     int positionOf (const juce::Component* component) const noexcept;
     void writeValue (int object, int parameterId, float value);
 
-    // Showing what the poll read (KwSwitchEditor.cpp).
+    // Showing what the poll read.
     void resetSwitchValues();
     void refreshSwitchLabels (int switchIndex);
     void refreshEzMode();
