@@ -3,6 +3,7 @@
 // and the definitions cache file of every block type written and read.
 
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectDefinitionsCache.h"
 #include "effects/KR5EffectManager.h"
 
 #include <benchmark/benchmark.h>
@@ -133,7 +134,7 @@ struct CacheRig
     ~CacheRig() { folder.getFile().deleteRecursively(); }
 
     juce::String folderText() const { return folder.getFile().getFullPathName(); }
-    juce::int64 fileSize() const { return EffectManager::getDefinitionsCacheFile (folderText(), kr5Model, 12, 0).getSize(); }
+    juce::int64 fileSize() const { return EffectDefinitionsCache::getFile (folderText(), kr5Model, 12, 0).getSize(); }
 
     juce::TemporaryFile folder;
     KR5EffectManager effects;
@@ -151,7 +152,7 @@ void writeCache (benchmark::State& state)
     CacheRig rig;
 
     for (auto _ : state)
-        if (! rig.effects.writeDefinitionsCache (rig.folderText(), kr5Model, 12, 0))
+        if (! rig.effects.getDefinitionsCache().write (rig.folderText(), kr5Model, 12, 0))
             state.SkipWithError ("the cache was not written");
 
     reportCache (state, rig);
@@ -161,11 +162,11 @@ void readCache (benchmark::State& state)
 {
     CacheRig rig;
 
-    if (! rig.effects.writeDefinitionsCache (rig.folderText(), kr5Model, 12, 0))
+    if (! rig.effects.getDefinitionsCache().write (rig.folderText(), kr5Model, 12, 0))
         state.SkipWithError ("the cache was not written");
 
     for (auto _ : state)
-        if (! rig.effects.readDefinitionsCache (rig.folderText(), kr5Model, 12, 0))
+        if (! rig.effects.getDefinitionsCache().read (rig.folderText(), kr5Model, 12, 0))
             state.SkipWithError ("the cache was not read");
 
     reportCache (state, rig);

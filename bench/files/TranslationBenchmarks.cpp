@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "effects/OtherModelCatalogues.h"
+#include "files/presets/BlockParamConversion.h"
 #include "files/presets/ParamTranslationTables.h"
 #include "files/presets/HuffmanCodec.h"
 #include "files/presets/PresetFileHelpers.h"
@@ -38,7 +39,7 @@ std::vector<BlockInput> makeBlocks()
 {
     std::vector<BlockInput> blocks;
     int tableCount = 0;
-    const auto* tables = getParamIndexTables (tableCount);
+    const auto* tables = ParamIndexTables::getAll (tableCount);
     juce::Random random (7);
 
     for (int t = 0; t < tableCount; ++t)
@@ -81,10 +82,10 @@ void convertEveryBlockType (benchmark::State& state)
             for (int k = 0; k < channels; ++k)
             {
                 std::fill (destination.begin(), destination.begin() + block.destinationSize, juce::uint16 (0));
-                PresetTranslatorDed3::translateBlockParams (DeviceModel::kr5, DeviceModel::zibFx3, targetVersion, sourceVersion,
-                                                            block.effectId, block.count,
-                                                            block.values.data() + (size_t) (k * block.count),
-                                                            destination.data(), block.destinationSize);
+                BlockParamConversion::translate (DeviceModel::kr5, DeviceModel::zibFx3, targetVersion, sourceVersion,
+                                                 block.effectId, block.count,
+                                                 block.values.data() + (size_t) (k * block.count),
+                                                 destination.data(), block.destinationSize);
             }
         }
 
@@ -206,9 +207,9 @@ void translationShares (benchmark::State& state)
 
             for (const auto& record : recordsOf (body, DeviceModel::zibFx3))
                 for (int k = 0; k < record.channels; ++k)
-                    PresetTranslatorDed3::translateBlockParams (DeviceModel::kr5, DeviceModel::zibFx3, 299, 300, record.effectId,
-                                                                record.count, record.values.data() + (size_t) (k * record.count),
-                                                                destination.data(), (int) destination.size());
+                    BlockParamConversion::translate (DeviceModel::kr5, DeviceModel::zibFx3, 299, 300, record.effectId,
+                                                     record.count, record.values.data() + (size_t) (k * record.count),
+                                                     destination.data(), (int) destination.size());
 
             const auto converted = juce::Time::getHighResolutionTicks();
             const auto& out = outputBodies[p];

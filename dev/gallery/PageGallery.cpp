@@ -208,7 +208,7 @@ public:
 
         dialog.dimStepsBeyond (8);
 
-        dialog.highlightEveryNthStep (4);
+        dialog.getEdits().highlightEveryNthStep (4);
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff26282b)); }

@@ -1,6 +1,7 @@
 #include "DeviceNameCaches.h"
 
 #include "Ded3DeviceManager.h"
+#include "effects/EffectDefinitionsCache.h"
 #include "effects/EffectManager.h"
 #include "settings/Ded3GlobalConfiguration.h"
 
@@ -88,7 +89,7 @@ void DeviceNameCaches::saveEffectDefinitionsCache()
 
     DeviceVersionInfo version;
     owner.getIdentity().getVersionInfo (version, false);
-    effects->writeDefinitionsCache (folder.getFullPathName(), version.model, version.major, version.minor);
+    effects->getDefinitionsCache().write (folder.getFullPathName(), version.model, version.major, version.minor);
 }
 
 bool DeviceNameCaches::startQueryAllParamDefinitions()

@@ -6,6 +6,7 @@
 #include "EffectEditorPoll.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
+#include "effects/EffectDefinitionsCache.h"
 #include "effects/EffectManager.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "protocol/BlockTypes.h"
@@ -190,8 +191,8 @@ void EffectEditorDeviceEvents::applyDeviceVersion()
         effects->setFirmwareVersion (version.major, version.minor);
 
         if (owner.settings != nullptr)
-            effects->readDefinitionsCache (owner.settings->getEffectDefinitionsFolder().getFullPathName(), version.model,
-                                           version.major, version.minor);
+            effects->getDefinitionsCache().read (owner.settings->getEffectDefinitionsFolder().getFullPathName(),
+                                                 version.model, version.major, version.minor);
 
         // Definitions of another firmware are dropped: the cache read above stored the file's.
         effects->setFirmwareVersion (version.major, version.minor);

@@ -8,6 +8,7 @@
 #include "EffectEditorPages.h"
 #include "EffectEditorSpecialEdits.h"
 #include "EffectEditorValues.h"
+#include "effects/EffectParameterLabels.h"
 
 #include "controls/PelvoxControl.h"
 #include "device/KR5DeviceManager.h"
@@ -611,7 +612,7 @@ void EffectEditorEdits::openModifierEditor (juce::uint16 blockId, juce::uint16 p
 
     if (name.isEmpty())
         if (auto* effects = owner.getServices().effects)
-            effects->getParameterLabel (blockId, paramId, false, owner.layoutManager, name);
+            effects->getLabels().getParameterLabel (blockId, paramId, false, owner.layoutManager, name);
 
     if (getEffectName (blockId, blockName) && blockName.isNotEmpty())
         title << ": " << blockName;

@@ -1,6 +1,9 @@
 #include "EffectManager.h"
 
 #include "EffectCatalogue.h"
+#include "EffectDefinitionsCache.h"
+#include "EffectParameterLabels.h"
+#include "platform/SafeFileWriter.h"
 #include "protocol/BlockTypes.h"
 
 #include <algorithm>
@@ -27,8 +30,10 @@ bool isParameterId (int parameterId)
 } // namespace
 
 EffectManager::EffectManager()
+    : definitionsCache (std::make_unique<EffectDefinitionsCache> (*this)),
+      labels (std::make_unique<EffectParameterLabels> (*this)),
+      modifierRecords (std::make_unique<ModifierRecordTable>())
 {
-    rebuildModifierRecords();
 }
 
 EffectManager::~EffectManager() = default;
@@ -245,4 +250,57 @@ bool EffectManager::getParamInfo (int effectId, int parameterId, int channel, Pa
 
     out = found;
     return true;
+}
+
+//==============================================================================
+bool EffectManager::getModifierLabel (int modifierId, const EffectLayoutManager* layouts, juce::String& out) const
+{
+    const auto* record = modifierRecords->find (modifierId);
+
+    if (record == nullptr)
+        return false;
+
+    const auto number = ModifierRecordTable::formatNumber (modifierId - modifierRecords->getFirstModifierId() + 1);
+    juce::uint16 source = 0;
+    record->getSource (source);
+
+    if (source == 0)
+    {
+        out = number + " : Not Used";
+        return true;
+    }
+
+    const auto sourceText = modifierRecords->getSourceName (source);
+    juce::String effectText, parameterText;
+
+    juce::uint16 targetEffect = 0, targetParameter = 0;
+    record->getTarget (targetEffect, targetParameter);
+    getEffectName (targetEffect, effectText);
+    labels->getParameterLabel (targetEffect, targetParameter, false, layouts, parameterText);
+
+    out = number + " : " + sourceText + " : " + effectText + " (" + parameterText + ")";
+    return true;
+}
+
+bool EffectManager::exportModifiers (const juce::File& file) const
+{
+    juce::String text ("Modifier Id, Effect Id, Parameter Id, Modifier Param, Modifier Value, Modifier String\n");
+
+    for (const auto* record : modifierRecords->getRecords())
+    {
+        for (int i = 0; i < ModifierRecord::numEntries; ++i)
+        {
+            ModifierRecord::Entry entry;
+            record->getEntry (i, entry);
+            juce::String effectName;
+            getEffectName (entry.effectId, effectName);
+
+            // The modifier parameters have no names in this product: that field stays empty.
+            text << (record->getId() - modifierRecords->getFirstModifierId() + 1) << "," << effectName << ","
+                 << (int) entry.parameterId << ",," << juce::String::toHexString ((int) entry.value) << "," << entry.text
+                 << "\n";
+        }
+    }
+
+    return SafeFileWriter::replaceContents (file, text).isEmpty();
 }

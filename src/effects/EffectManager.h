@@ -2,14 +2,16 @@
 
 #include "EffectDefinition.h"
 #include "EffectInstanceRecord.h"
-#include "ModifierRecord.h"
+#include "ModifierRecordTable.h"
 
 #include <array>
 #include <map>
 #include <memory>
 #include <vector>
 
+class EffectDefinitionsCache;
 class EffectLayoutManager;
+class EffectParameterLabels;
 
 /**
     The editor's store of effect and parameter knowledge: the parameter definitions of every block
@@ -24,19 +26,15 @@ class EffectLayoutManager;
     Instance records are guarded by their own locks and live until the manager is deleted. The
     modifier records, the labels and the cache file belong to the message thread.
 
-    The generation layer; the device's own manager decodes its definition replies.
+    The generation layer; the device's own manager decodes its definition replies. The manager
+    owns its cache file (EffectDefinitionsCache), its labels (EffectParameterLabels) and its
+    modifier records (ModifierRecordTable).
 */
 class EffectManager
 {
 public:
     /** The identity block of the firmware the definitions belong to. */
     using FirmwareIdentity = std::array<juce::uint8, 32>;
-
-    /** The format version the cache writer writes; 1 to 4 are read. */
-    static constexpr int cacheFormatVersion = 4;
-
-    /** The title of the notices of the cache writer. */
-    static constexpr const char* cacheNoticeTitle = "Effect Definitions";
 
     virtual ~EffectManager();
 
@@ -105,26 +103,8 @@ public:
     FirmwareIdentity getFirmwareIdentity() const;
 
     //==============================================================================
-    // The cache file
-
-    /** The cache file of a device model and firmware in a folder: "effectDefinitions", "_" and
-        the model in two hexadecimal digits, then, unless both numbers are 0, "_<major>p<minor>",
-        then ".cache". No file when the folder is not a full path. */
-    static juce::File getDefinitionsCacheFile (const juce::String& folder, int modelId, int major, int minor);
-
-    /** Writes every definition to the cache file of the model, creating the folder when missing;
-        a folder that cannot be created posts a warning notice and writes nothing. The version part
-        of the name is the stored firmware version's, present unless both numbers given are 0. The
-        file is replaced only once the new one is written whole. The changed flags stay set. */
-    bool writeDefinitionsCache (const juce::String& folder, int modelId, int major, int minor) const;
-
-    /** Reads the cache file of the model and firmware. The file's firmware version and identity
-        are stored as read, before the definitions are checked, so that the caller's following
-        setFirmwareVersion() and setFirmwareIdentity() discard definitions of another firmware.
-        False for a missing or short file or a format version outside 1-4 (the definitions stay
-        untouched then); a file ending after its header gives no definitions and true. A failure
-        among the definitions keeps those read whole before it. */
-    bool readDefinitionsCache (const juce::String& folder, int modelId, int major, int minor);
+    /** The cache file of the definitions. */
+    EffectDefinitionsCache& getDefinitionsCache() noexcept { return *definitionsCache; }
 
     //==============================================================================
     // Instance state
@@ -142,36 +122,14 @@ public:
     EffectInstanceRecord* findInstance (int effectId) const;
 
     //==============================================================================
-    // Labels
-
-    /** The label of a parameter. Parameters 38-69 of effect 2 are "Sequencer 1" to "Sequencer 32"
-        (and give false). Otherwise, with a layout manager: the name (or, when asked and present,
-        the long name) of the first control bound to the parameter on the pages of the effect's
-        variant for its type text that admit the stored firmware version, line breaks turned into
-        blanks; false with an empty label when no control binds it. */
-    bool getParameterLabel (int effectId, int parameterId, bool useLongName, const EffectLayoutManager* layouts,
-                            juce::String& out) const;
-
-    /** The display text of the effect's type parameter in channel 0; false (out empty) when the
-        block has no type parameter or nothing is stored for it. */
-    bool getTypeText (int effectId, juce::String& out) const;
+    /** The labels of parameters and block types drawn from the instance state. */
+    const EffectParameterLabels& getLabels() const noexcept { return *labels; }
 
     //==============================================================================
     // Modifiers (message thread only)
 
-    int getFirstModifierId() const noexcept { return firstModifierId; }
-    int getModifierCount() const noexcept { return modifierCount; }
-
-    /** The record of a modifier id, or null outside the modifier range. */
-    ModifierRecord* findModifierRecord (int modifierId) const;
-
-    /** Deletes and recreates the records when their number differs from the modifier count. */
-    void rebuildModifierRecords();
-    void clearModifierRecords();
-
-    /** Adds the display name of a modifier source value. */
-    void addModifierSourceName (juce::uint16 sourceId, const juce::String& name);
-    void clearModifierSourceNames();
+    /** The modifier records and the names of the modifier sources. */
+    ModifierRecordTable& getModifierRecords() const noexcept { return *modifierRecords; }
 
     /** The one-line label of a modifier: its number, its source and what it drives; false (out
         untouched) outside the modifier range. */
@@ -192,15 +150,11 @@ protected:
         for effect id 0, shunts and ids without a block type. Sets its changed flag. */
     ParamDefinition::Ptr obtainParamDefinition (int effectId, int parameterId);
 
-    /** A modifier's number as its label shows it: at least two digits ("01"). */
-    static juce::String formatModifierNumber (int number);
-
 private:
+    friend class EffectDefinitionsCache;
+
     /** Appends a definition read from the cache file; false when its block type is held. */
     bool appendEffectDefinition (EffectDefinition::Ptr definition);
-
-    bool findControlLabel (int effectId, int parameterId, bool useLongName, const EffectLayoutManager& layouts,
-                           juce::String& out) const;
 
     mutable juce::CriticalSection firmwareLock;
     int firmwareMajor = 0, firmwareMinor = 0;
@@ -214,9 +168,9 @@ private:
     juce::OwnedArray<EffectInstanceRecord> instances;
     std::map<juce::uint16, EffectInstanceRecord*> instanceIndex;
 
-    const int firstModifierId = 3, modifierCount = 32;
-    juce::OwnedArray<ModifierRecord> modifierRecords;
-    std::vector<std::pair<juce::uint16, juce::String>> modifierSourceNames;
+    std::unique_ptr<EffectDefinitionsCache> definitionsCache;
+    std::unique_ptr<EffectParameterLabels> labels;
+    std::unique_ptr<ModifierRecordTable> modifierRecords;
 
     JUCE_DECLARE_NON_COPYABLE (EffectManager)
 };

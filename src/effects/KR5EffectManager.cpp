@@ -1,6 +1,7 @@
 #include "KR5EffectManager.h"
 
 #include "EffectCatalogue.h"
+#include "EffectParameterLabels.h"
 #include "protocol/BlockTypes.h"
 
 #include <algorithm>
@@ -112,11 +113,12 @@ bool KR5EffectManager::getModifierLabel (int modifierId, const EffectLayoutManag
             getEffectName ((juce::uint16) targetEffect.intValue, effectText);
 
             if (record->getParamInfo (targetParameterParameter, 0, targetParameter))
-                getParameterLabel (targetEffect.intValue, targetParameter.intValue, false, layouts, parameterText);
+                getLabels().getParameterLabel (targetEffect.intValue, targetParameter.intValue, false, layouts,
+                                               parameterText);
         }
     }
 
-    out = formatModifierNumber (modifierId - numberOffset) + " : " + sourceText;
+    out = ModifierRecordTable::formatNumber (modifierId - numberOffset) + " : " + sourceText;
 
     if (effectText.isNotEmpty())
         out << " : " << effectText;

@@ -19,6 +19,8 @@
 
 namespace
 {
+constexpr juce::uint32 editorBackground = 0xff2a2a2a;
+
 /** The texts of the store: the Master layout warning and the two help boxes. */
 constexpr int masterLayoutWarningText = 115, switchesHelpText = 116, showEditsHelpText = 117;
 
@@ -94,6 +96,10 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
       texts (textsToUse),
       controls (controlsToUse),
       poller (std::make_unique<KwSwitchPoller> (*this, getServices(), static_cast<KwSwitchPoller::Listener&> (*this))),
+      widgets (std::make_unique<KwSwitchEditorWidgets> (*this, skinToUse)),
+      colours (std::make_unique<KwRingColours> (*this, skinToUse, *poller)),
+      functions (std::make_unique<KwSwitchFunctions> (*this, *widgets)),
+      overrides (std::make_unique<KwOverrideSection> (*this, *widgets)),
       functionClipboard (std::make_unique<KwFunctionClipboard> (*this)),
       menus (std::make_unique<KwSwitchEditorMenus> (*this, getServices(), identity))
 {
@@ -103,7 +109,8 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
     for (auto object : { globalObject, footControllerObject, presetSwitchObject })
         getWatchedObjects().addObject ((juce::uint16) object);
 
-    buildFromSkin();
+    widgets->build ([this] (const juce::XmlElement& section, juce::Point<int> origin)
+                    { functionsGroupBuilt (section, origin); });
     setFocusOrder();
 
     setShowAsEntries ({ { "VA-6", va6 }, { "VO-12", vo12 } });
@@ -155,7 +162,7 @@ void KwSwitchEditor::openEditor()
 
     for (auto tap : { true, false })
     {
-        if (auto* lists = listsOf (tap))
+        if (auto* lists = functions->listsOf (tap))
         {
             lists->setDeviceVersion (identity.model, identity.major, identity.minor);
 
@@ -239,7 +246,7 @@ void KwSwitchEditor::selectLayout (int index, bool force)
     if (index != currentLayout || force)
     {
         if (index != currentLayout)
-            overlayDismissed = false;
+            overrides->resetOverlay();
 
         currentLayout = index;
         selectSwitch (currentSwitch);
@@ -255,7 +262,7 @@ void KwSwitchEditor::selectLayout (int index, bool force)
 void KwSwitchEditor::refreshLayoutButtons()
 {
     for (int i = 0; i < numLayouts; ++i)
-        if (auto* button = layoutButtons[(size_t) i])
+        if (auto* button = widgets->getLayoutButtons()[(size_t) i])
             button->setToggleState (i == currentLayout, juce::dontSendNotification);
 
     if (auto* number = dynamic_cast<ZibFxReadout*> (findWidget ("Layout", "editLayoutNumber")))
@@ -268,12 +275,12 @@ void KwSwitchEditor::selectSwitch (int index)
     index = juce::jlimit (0, numSwitches - 1, index);
 
     if (index != currentSwitch)
-        overlayDismissed = false;
+        overrides->resetOverlay();
 
     currentSwitch = index;
-    bindFunctionDropDowns();
-    refreshRingColour (currentSwitch);
-    refreshOverrideSection();
+    functions->bind();
+    colours->refresh (currentSwitch);
+    overrides->refresh();
 }
 
 void KwSwitchEditor::setShowAs (int arrangement)
@@ -327,7 +334,7 @@ void KwSwitchEditor::setSwitchViewMode (int mode)
     setToggle (findWidget ("Switches", "btnFunctionLcd"), switchViewMode == 0);
     setToggle (findWidget ("Switches", "btnFunctionFuncs"), switchViewMode == 1);
 
-    for (auto& control : switchControls)
+    for (auto& control : widgets->getSwitchControls())
         if (control != nullptr)
             control->setViewMode (switchViewMode == 0);
 }
@@ -338,7 +345,7 @@ void KwSwitchEditor::arrangeSwitches()
 
     for (int p = 0; p < numSwitches; ++p)
     {
-        auto* control = switchControls[(size_t) p].get();
+        auto* control = widgets->getSwitchControls()[(size_t) p].get();
 
         if (control == nullptr)
             continue;
@@ -352,7 +359,7 @@ void KwSwitchEditor::arrangeSwitches()
             control->setAlpha (alpha);
     }
 
-    for (auto& control : switchControls)
+    for (auto& control : widgets->getSwitchControls())
     {
         if (control != nullptr && control->getToggleState())
         {
@@ -475,7 +482,7 @@ bool KwSwitchEditor::isSwitchControl (const juce::Component* component) const no
 int KwSwitchEditor::positionOf (const juce::Component* component) const noexcept
 {
     for (int p = 0; p < numSwitches; ++p)
-        if (component != nullptr && switchControls[(size_t) p].get() == component)
+        if (component != nullptr && widgets->getSwitchControls()[(size_t) p].get() == component)
             return p;
 
     return -1;
@@ -483,12 +490,12 @@ int KwSwitchEditor::positionOf (const juce::Component* component) const noexcept
 
 FootswitchCtrl* KwSwitchEditor::getSwitchControl (int position) const noexcept
 {
-    return juce::isPositiveAndBelow (position, numSwitches) ? switchControls[(size_t) position].get() : nullptr;
+    return widgets->getSwitchControl (position);
 }
 
 FootswitchCtrl* KwSwitchEditor::controlShowing (int switchIndex) const noexcept
 {
-    for (auto& control : switchControls)
+    for (auto& control : widgets->getSwitchControls())
         if (control != nullptr && control->getSwitchNumber() == switchIndex)
             return control.get();
 
@@ -505,17 +512,17 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
 {
     if (const auto position = positionOf (button); position >= 0)
     {
-        for (auto& control : switchControls)
+        for (auto& control : widgets->getSwitchControls())
             control->setToggleState (control.get() == button, juce::dontSendNotification);
 
-        selectSwitch (switchControls[(size_t) position]->getSwitchNumber());
+        selectSwitch (widgets->getSwitchControls()[(size_t) position]->getSwitchNumber());
         resetSwitchValues();
         return;
     }
 
     for (int i = 0; i < numLayouts; ++i)
     {
-        if (button == layoutButtons[(size_t) i])
+        if (button == widgets->getLayoutButtons()[(size_t) i])
         {
             chooseLayout (i);
             refreshLayoutButtons();
@@ -542,7 +549,7 @@ void KwSwitchEditor::buttonClicked (juce::Button* button)
         }
     }
 
-    if (handleFunctionButton (button))
+    if (colours->handleSwatchClick (button) || functions->handleButton (button) || overrides->handleButton (button))
         return;
 
     const auto is = [button, this] (const char* group, const char* name) { return button == findWidget (group, name); };
@@ -592,10 +599,10 @@ void KwSwitchEditor::mouseDown (const juce::MouseEvent& event)
         return;
 
     // The menu acts on the switch it was opened on.
-    for (auto& control : switchControls)
+    for (auto& control : widgets->getSwitchControls())
         control->setToggleState (control.get() == event.eventComponent, juce::dontSendNotification);
 
-    if (const auto number = switchControls[(size_t) position]->getSwitchNumber(); number != currentSwitch)
+    if (const auto number = widgets->getSwitchControls()[(size_t) position]->getSwitchNumber(); number != currentSwitch)
     {
         selectSwitch (number);
         resetSwitchValues();
@@ -620,7 +627,7 @@ void KwSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (handleFunctionChange (source))
+    if (functions->handleChange (source))
         return;
 
     if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findWidget ("Switches", "ddShowAs")); dropDown != nullptr && source == dropDown)
@@ -675,7 +682,7 @@ void KwSwitchEditor::handleDeviceEvent()
 //==============================================================================
 void KwSwitchEditor::refreshSwitchLabels (int switchIndex)
 {
-    refreshRingColour (switchIndex);
+    colours->refresh (switchIndex);
     auto* control = controlShowing (switchIndex);
 
     if (control == nullptr)
@@ -744,7 +751,7 @@ void KwSwitchEditor::refreshEzMode()
 
         if (ez.selectedSwitch.value > numSwitches - 1)
         {
-            for (auto& control : switchControls)
+            for (auto& control : widgets->getSwitchControls())
                 control->setToggleState (false, juce::dontSendNotification);
         }
         else if (ez.selectedSwitch.value != currentSwitch)
@@ -776,7 +783,7 @@ void KwSwitchEditor::applyEzModeLock()
         if (auto* button = findWidget ("Switches", name))
             button->setEnabled (! locked);
 
-    for (auto& control : switchControls)
+    for (auto& control : widgets->getSwitchControls())
     {
         control->setEnabled (! locked);
         control->setBlinking (locked);
@@ -827,14 +834,88 @@ void KwSwitchEditor::overrideRead (int switchIndex)
     refreshSwitchLabels (switchIndex);
 
     if (switchIndex == currentSwitch)
-        refreshOverrideSection();
+        overrides->refresh();
 }
 
 void KwSwitchEditor::arrangementModeRead()
 {
     setShowAs (showAs);
 
-    for (auto& control : switchControls)
+    for (auto& control : widgets->getSwitchControls())
         if (control != nullptr && control->getToggleState())
             buttonClicked (control.get());
+}
+
+//==============================================================================
+void KwSwitchEditor::setFocusOrder()
+{
+    juce::Array<juce::Component*> order;
+
+    for (auto* button : widgets->getLayoutButtons())
+        order.add (button);
+
+    for (auto* name : { "btnShowEdits1", "btnShowEdits2", "btnShowEdits3", "btnShowEdits4", "btnShowEditsHelp",
+                        "btnEZMode", "btnDevices", "btnCsMidi", "btnFSConfig" })
+        order.add (findWidget ("Layout", name));
+
+    for (auto* name : { "btnShow3", "btnShow6", "btnShow12", "ddShowAs", "btnShowAsHelp", "btnFunctionLcd", "btnFunctionFuncs" })
+        order.add (findWidget ("Switches", name));
+
+    for (auto p : { 6, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5 })
+        order.add (widgets->getSwitchControls()[(size_t) p].get());
+
+    // The colours (the eleven swatches, Off, Default), then each half, the links and the override.
+    colours->addFocusOrder (order);
+    functions->addFocusOrder (order);
+    SwitchEditorSupport::numberFocusOrder (order);
+}
+
+void KwSwitchEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (editorBackground));
+    widgets->paintFields (g);
+}
+
+void KwSwitchEditor::applyScale (bool apply)
+{
+    applyScaleToComponent (*this, apply);
+}
+
+//==============================================================================
+void KwSwitchEditor::functionsGroupBuilt (const juce::XmlElement& section, juce::Point<int> origin)
+{
+    functions->createLists();
+
+    // The custom labels wait, disabled, for a display choice of "Custom".
+    for (auto tap : { true, false })
+        functions->refreshDisplayControls (tap);
+
+    colours->createSwatches (section, origin, *widgets);
+    overrides->prepare();
+}
+
+void KwSwitchEditor::setPicker (ListPicker* newPicker)
+{
+    picker = newPicker;
+    functions->createLists();
+}
+
+void KwSwitchEditor::setPerPresetEditor (PPSwitchEditor* editor, Ded3CommandTarget* commands) noexcept
+{
+    overrides->setPerPresetEditor (editor, commands);
+}
+
+void KwSwitchEditor::setOverride (int value)
+{
+    overrides->setOverride (value);
+}
+
+Z3DropDownCtrl* KwSwitchEditor::getFunctionDropDown (bool tap, int slot) const noexcept
+{
+    return widgets->getFunctionDropDown (tap, slot);
+}
+
+juce::Component* KwSwitchEditor::findWidget (const juce::String& group, const juce::String& name) const
+{
+    return widgets->find (group, name);
 }

@@ -3,29 +3,26 @@
 #include "controls/FootswitchCtrl.h"
 #include "device/KwLayout.h"
 #include "devicelink/Z3ComponentComm.h"
+#include "footcontroller/KwOverrideSection.h"
+#include "footcontroller/KwRingColours.h"
+#include "footcontroller/KwSwitchEditorWidgets.h"
+#include "footcontroller/KwSwitchFunctions.h"
 #include "footcontroller/KwSwitchPoller.h"
 #include "footcontroller/SwitchEditorSupport.h"
-#include "footcontroller/SwitchFunctionLists.h"
 #include "footcontroller/SwitchFunctionValues.h"
 #include "protocol/DeviceInfo.h"
-#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
-#include <map>
-
 class Ded3CommandTarget;
 class Ded3ControlManager;
-struct DropDownProperties;
 class FootControllerHost;
 class KwFunctionClipboard;
 class KwSwitchEditorMenus;
 class ListPicker;
 class LanguageTextFile;
 class PPSwitchEditor;
-class QELPaintedButton;
 class SkinManager;
 
 /**
@@ -47,8 +44,10 @@ class SkinManager;
     "KwSwitchEditor" and "KwFootSwitch"; a widget missing from the skin is simply absent.
 
     The editor owns its collaborators: the poll and the values it read (KwSwitchPoller), the
-    layout and switch menus with their clipboards and the layout files (KwSwitchEditorMenus),
-    and the function clipboards (KwFunctionClipboard).
+    widgets read from the skin (KwSwitchEditorWidgets), the ring colours (KwRingColours), the
+    FUNCTIONS group's halves (KwSwitchFunctions), the per-preset override section
+    (KwOverrideSection), the layout and switch menus with their clipboards and the layout files
+    (KwSwitchEditorMenus), and the function clipboards (KwFunctionClipboard).
 */
 class KwSwitchEditor : public juce::Component,
                        public juce::ChangeListener,
@@ -194,24 +193,21 @@ protected:
     void setShowAsEntries (const std::vector<std::pair<juce::String, int>>& entries);
 
 private:
-    // Building (KwSwitchEditorSkin.cpp).
-    void buildFromSkin();
-    void buildGroup (const juce::XmlElement& section, const juce::String& group);
-    void createLayoutButtons (const juce::XmlElement& element);
-    void createSwitchControls();
-    void setFocusOrder();
-    void addWidget (const juce::String& group, const juce::String& name, std::unique_ptr<juce::Component> widget);
-    void createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style, juce::Point<int> origin);
-    void createFunctionLists();
-    void addFunctionsFocusOrder (juce::Array<juce::Component*>& order);
+    friend class KwOverrideSection;
+    friend class KwRingColours;
+    friend class KwSwitchFunctions;
 
-    // The choices of the Layout and Switches groups (KwSwitchEditor.cpp).
+    /** Adds the FUNCTIONS group's swatches, lists and override section once its widgets are built. */
+    void functionsGroupBuilt (const juce::XmlElement& section, juce::Point<int> origin);
+    void setFocusOrder();
+
+    // The choices of the Layout and Switches groups.
     void showLayoutPicker();
     void updateFollowTargets();
     void sendLayoutName();
     void toggleEzMode();
 
-    // Arranging (KwSwitchEditor.cpp).
+    // Arranging.
     void arrangeSwitches();
     void applyShowAsChoice (int changeKind);
     void refreshLayoutButtons();
@@ -221,7 +217,7 @@ private:
     int positionOf (const juce::Component* component) const noexcept;
     void writeValue (int object, int parameterId, float value);
 
-    // Showing what the poll read (KwSwitchEditor.cpp).
+    // Showing what the poll read.
     void resetSwitchValues();
     void refreshSwitchLabels (int switchIndex);
     void refreshEzMode();
@@ -232,47 +228,18 @@ private:
     bool isFunctionValueShown (bool tap, int valueIndex) const override;
     void layoutNameRead (int layout, const juce::String& name) override;
     void switchRead (int switchIndex) override { refreshSwitchLabels (switchIndex); }
-    void ringColourRead (int switchIndex) override { refreshRingColour (switchIndex); }
-    void ringColoursRead() override { refreshAllRingColours(); }
+    void ringColourRead (int switchIndex) override { colours->refresh (switchIndex); }
+    void ringColoursRead() override { colours->refreshAll(); }
     void overrideRead (int switchIndex) override;
-    void categoryRead (bool tap) override { showCategory (tap); }
-    void functionRead (bool tap) override { refreshFunctionControls (tap); }
-    void displayRead (bool tap) override { refreshDisplayControls (tap); }
-    void customLabelRead (bool tap) override { showCustomLabel (tap); }
-    void functionValueRead (bool tap, int valueIndex) override { showFunctionValue (tap, valueIndex); }
+    void categoryRead (bool tap) override { functions->showCategory (tap); }
+    void functionRead (bool tap) override { functions->refreshFunctionControls (tap); }
+    void displayRead (bool tap) override { functions->refreshDisplayControls (tap); }
+    void customLabelRead (bool tap) override { functions->showCustomLabel (tap); }
+    void functionValueRead (bool tap, int valueIndex) override { functions->showFunctionValue (tap, valueIndex); }
     void ezModeRead() override { refreshEzMode(); }
     void arrangementModeRead() override;
     void followedLayoutRead (int layout) override { selectLayout (layout, false); }
     void followedViewRead (int view) override { setView (view); }
-
-    // Editing the current switch's functions (KwSwitchEditorFunctions.cpp).
-    void bindFunctionDropDowns();
-    void showCategory (bool tap);
-    void refreshFunctionControls (bool tap);
-    void showFunctionValue (bool tap, int valueIndex);
-    void refreshDisplayControls (bool tap);
-    void showCustomLabel (bool tap);
-    bool handleFunctionChange (juce::ChangeBroadcaster* source);
-    bool handleFunctionButton (juce::Button* button);
-    void writeControlValue (Z3DropDownCtrl& dropDown);
-    SwitchFunctionLists* listsOf (bool tap) const noexcept;
-
-    // Ring colours (KwSwitchEditorColours.cpp).
-    void createColourSwatches (const juce::XmlElement& section, juce::Point<int> origin);
-    int getDefaultRingColour (int category, int function) const;
-    void refreshRingColour (int switchIndex);
-    void refreshAllRingColours();
-    void setRingColour (int value);
-
-    // The per-preset override and the jumps to other editors (KwSwitchEditorOverrides.cpp).
-    Z3DropDownCtrl* getOverrideDropDown() const noexcept;
-    void prepareOverrideSection();
-    void refreshOverrideSection();
-    void dismissPerPresetOverlay();
-    void editOverride();
-    void editPerPresetFunction (bool tap);
-    void openPerPresetDefinition (int definition);
-    void openLayoutLinks();
 
     FootControllerHost* host = nullptr;
     const SkinManager* skin = nullptr;
@@ -282,35 +249,15 @@ private:
     bool listening = false;
 
     int currentLayout = 0, currentSwitch = 0, showAs = vo12, currentView = 0, switchViewMode = 0;
-    bool overlayDismissed = false;
     DeviceVersionInfo identity;
     std::unique_ptr<KwSwitchPoller> poller;
 
-    // Widgets.
-    std::map<juce::String, std::unique_ptr<juce::Component>> widgets;
-    std::vector<std::pair<juce::String, FieldProperties>> fields;
-    std::array<juce::Button*, numLayouts> layoutButtons {};
-    std::array<std::unique_ptr<FootswitchCtrl>, numSwitches> switchControls;
-    std::array<Z3DropDownCtrl*, 2 * SwitchEditorSupport::slotsPerHalf> functionDropDowns {};
-    std::unique_ptr<SwitchFunctionLists> tapLists, holdLists;
-
-    /** The ring-colour swatches: the eleven colours by value 1-11, Off (12) and Default (0). */
-    struct ColourSwatch
-    {
-        QELPaintedButton* button = nullptr;
-        int value = 0;
-    };
-    std::vector<ColourSwatch> colourSwatches;
-    juce::String selectionImage;
-    juce::Rectangle<float> selectionPlacement;
-    juce::StringArray ringImages;
-
-    PPSwitchEditor* perPresetEditor = nullptr;
-    Ded3CommandTarget* commandTarget = nullptr;
+    std::unique_ptr<KwSwitchEditorWidgets> widgets;
+    std::unique_ptr<KwRingColours> colours;
+    std::unique_ptr<KwSwitchFunctions> functions;
+    std::unique_ptr<KwOverrideSection> overrides;
     std::unique_ptr<KwFunctionClipboard> functionClipboard;
     std::unique_ptr<KwSwitchEditorMenus> menus;
-    FootswitchStyle switchStyle;
-    juce::Point<int> switchOrigin;
 
     JUCE_DECLARE_NON_COPYABLE (KwSwitchEditor)
 };

@@ -1,6 +1,7 @@
 #include "footcontroller/PPSwitchEditor.h"
 
 #include "device/Ded3DeviceManager.h"
+#include "device/DeviceEvents.h"
 #include "effects/EffectInstanceRecord.h"
 #include "controls/factory/ControlManager.h"
 #include "footcontroller/FootControllerHost.h"
@@ -16,6 +17,8 @@ using namespace PPSwitchParameters;
 
 namespace
 {
+constexpr juce::uint32 editorBackground = 0xff2a2a2a;
+
 /** The global settings the Definitions page reads: the bank size and the default ring colours
     of tap categories 1-7 and 10-13. */
 constexpr int bankSizeParameter = 78;
@@ -44,14 +47,16 @@ PPSwitchEditor::PPSwitchEditor (const Services& deviceServices, const SkinManage
       controls (controlsToUse),
       picker (pickerToUse),
       clipboards (std::make_unique<PPSwitchClipboards> (*this, deviceServices.devices)),
-      overridesPage (std::make_unique<PPOverridesPage> (*this))
+      dropDownWrites (std::make_unique<PPDropDownWrites> (*this, deviceServices.effects)),
+      overridesPage (std::make_unique<PPOverridesPage> (*this)),
+      widgets (std::make_unique<PPSwitchEditorWidgets> (*this, skinToUse))
 {
     setBounds (designX, designY, designWidth, designHeight);
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     setVisible (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
-    overridesPage->onOverrideChanged = [this] (Z3DropDownCtrl& dropDown) { handleControlChange (dropDown); };
+    overridesPage->onOverrideChanged = [this] (Z3DropDownCtrl& dropDown) { dropDownWrites->handleChange (dropDown); };
     overridesPage->onDefinitionLinkClicked = [this] (int definition) { jumpToDefinition (definition); };
 
     for (auto* page : { static_cast<juce::Component*> (overridesPage.get()), &definitionsPage })
@@ -65,12 +70,9 @@ PPSwitchEditor::PPSwitchEditor (const Services& deviceServices, const SkinManage
     for (auto object : { globalObject, footControllerObject, presetSwitchObject })
         getWatchedObjects().addObject ((juce::uint16) object);
 
-    applySkin();
-
-    if (tapLists == nullptr)
-        createLists();
-
-    setFocusOrder();
+    widgets->build (*overridesPage, definitionsPage);
+    createLists();
+    widgets->setFocusOrder();
     selectView (definitionsView);
 
     // The first switch is selected as by a click of its button.
@@ -150,11 +152,11 @@ void PPSwitchEditor::selectView (int view)
 {
     currentView = view == overridesView ? overridesView : definitionsView;
 
-    for (int page = 0; page < (int) pageButtons.size(); ++page)
-        if (auto* button = pageButtons[(size_t) page].get())
+    for (int page = 0; page < PPSwitchEditorWidgets::numPageButtons; ++page)
+        if (auto* button = widgets->getPageButton (page))
             button->setSelected (page == currentView);
 
-    placePageBackground();
+    widgets->placePageBackground (currentView);
     overridesPage->setVisible (currentView == overridesView);
     definitionsPage.setVisible (currentView == definitionsView);
     viewChanged = true;
@@ -500,33 +502,9 @@ void PPSwitchEditor::refreshSwitchColour (int n)
     const auto colour = switchRecords[(size_t) n].colour.value;
 
     if (n == currentSwitch)
-    {
-        auto* selection = skin != nullptr && selectionImage.isNotEmpty() ? skin->getDrawable (selectionImage, false) : nullptr;
+        widgets->showSelectedColour (colour);
 
-        for (auto& entry : colourButtons)
-        {
-            const auto on = entry.value == colour;
-            entry.button->setToggleState (on, juce::dontSendNotification);
-
-            if (entry.value > defaultColour && entry.value < offColour)
-                entry.button->setImages (on ? selection : nullptr, on ? selection : nullptr, on ? selection : nullptr,
-                                         selectionPlacement);
-        }
-    }
-
-    const auto resolved = resolveColour (n);
-    auto* button = getSwitchButton (n);
-
-    if (button == nullptr || ! juce::isPositiveAndBelow (resolved, ringImages.size()))
-        return;
-
-    const auto& name = ringImages[resolved];
-
-    if (button->getRingImageName() != name && skin != nullptr)
-    {
-        button->setRingImage (name, skin->getDrawable (name, false));
-        button->repaint();
-    }
+    widgets->showRing (n, resolveColour (n));
 }
 
 int PPSwitchEditor::resolveColour (int n) const
@@ -560,31 +538,186 @@ int PPSwitchEditor::resolveColour (int n) const
 //==============================================================================
 PPFootSwitchCtrl* PPSwitchEditor::getSwitchButton (int n) const noexcept
 {
-    return juce::isPositiveAndBelow (n, numSwitches) ? switchButtons[(size_t) n].get() : nullptr;
+    return widgets->getSwitchButton (n);
 }
 
 Z3DropDownCtrl* PPSwitchEditor::getFunctionDropDown (bool tap, int slot) const noexcept
 {
-    return juce::isPositiveAndBelow (slot, (int) slotsPerHalf)
-               ? functionDropDowns[(size_t) ((tap ? 0 : slotsPerHalf) + slot)].get()
-               : nullptr;
+    return widgets->getFunctionDropDown (tap, slot);
 }
 
 QELPaintedButton* PPSwitchEditor::getColourButton (int value) const noexcept
 {
-    for (auto& entry : colourButtons)
-        if (entry.value == value)
-            return entry.button.get();
-
-    return nullptr;
+    return widgets->getColourButton (value);
 }
 
 QELPaintedButton* PPSwitchEditor::getActionButton (int which) const noexcept
 {
-    return juce::isPositiveAndBelow (which, (int) numActionButtons) ? actionButtons[(size_t) which].get() : nullptr;
+    return widgets->getActionButton (which);
 }
 
 ClickableLabel* PPSwitchEditor::getPageButton (int view) const noexcept
 {
-    return juce::isPositiveAndBelow (view, 2) ? pageButtons[(size_t) view].get() : nullptr;
+    return widgets->getPageButton (view);
+}
+
+//==============================================================================
+void PPSwitchEditor::createLists()
+{
+    const auto& functionDropDowns = widgets->getFunctionDropDowns();
+    const auto dropDownsOf = [&functionDropDowns] (int half)
+    {
+        SwitchFunctionLists::DropDowns set;
+        const auto base = (size_t) (half * slotsPerHalf);
+        set.category = functionDropDowns[base + categorySlot].get();
+        set.function = functionDropDowns[base + functionSlot].get();
+        set.display = functionDropDowns[base + displaySlot].get();
+
+        for (int i = 0; i < SwitchFunctionValues::numValues; ++i)
+            set.values[(size_t) i] = functionDropDowns[base + firstValueSlot + (size_t) i].get();
+
+        return set;
+    };
+
+    const SwitchFunctionLists::Sources sources { getServices().devices, controls, getServices().settings, picker, &bankSize };
+    tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), tapValues, sources, SwitchFunctionLists::Selection::byId);
+    holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), holdValues, sources, SwitchFunctionLists::Selection::byId);
+    tapLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
+    holdLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
+}
+
+void PPSwitchEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (editorBackground));
+    widgets->paintFields (g, currentView, *overridesPage);
+}
+
+void PPSwitchEditor::applyScale (bool apply)
+{
+    applyScaleToComponent (*this, apply);
+}
+
+//==============================================================================
+void PPSwitchEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto* devices = getServices().devices; devices != nullptr && source == devices)
+    {
+        handleDeviceEvent();
+        return;
+    }
+
+    for (int view = 0; view < PPSwitchEditorWidgets::numPageButtons; ++view)
+    {
+        if (auto* button = widgets->getPageButton (view); button != nullptr && source == button)
+        {
+            if (button->getChangeKind() == ParamChangeKind::click)
+                selectView (view);
+
+            return;
+        }
+    }
+
+    for (auto& dropDown : widgets->getFunctionDropDowns())
+    {
+        if (dropDown != nullptr && source == dropDown.get())
+        {
+            dropDownWrites->handleChange (*dropDown);
+            return;
+        }
+    }
+}
+
+//==============================================================================
+void PPSwitchEditor::buttonClicked (juce::Button* button)
+{
+    for (int n = 0; n < numSwitches; ++n)
+    {
+        if (button == getSwitchButton (n))
+        {
+            // The radio group reports the button it turns off as clicked too: only the one
+            // turned on selects.
+            if (button->getToggleState())
+                selectSwitch (n);
+
+            return;
+        }
+    }
+
+    if (const auto colour = widgets->colourValueOf (button); colour >= 0)
+    {
+        PPSwitchParameters::writeValue (*this, PPSwitchParameters::firstColour + currentSwitch, (float) colour, false);
+        return;
+    }
+
+    if (button == getActionButton (clearAllButton))
+        overridesPage->clearAll();
+    else if (button == getActionButton (tapCopyButton) || button == getActionButton (holdCopyButton))
+        clipboards->copyFunction (button == getActionButton (tapCopyButton));
+    else if (button == getActionButton (tapPasteButton) || button == getActionButton (holdPasteButton))
+        clipboards->pasteFunction (button == getActionButton (tapPasteButton));
+    else if (button == getActionButton (tapClearButton) || button == getActionButton (holdClearButton))
+        clipboards->resetFunction (button == getActionButton (tapClearButton));
+    else if (button == getActionButton (layoutLinksButton))
+        openLayoutLinks();
+}
+
+void PPSwitchEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (! isEnabled() || ! event.mods.isPopupMenu())
+        return;
+
+    for (int n = 0; n < numSwitches; ++n)
+    {
+        if (event.eventComponent == getSwitchButton (n))
+        {
+            // The menu acts on the switch it was opened on.
+            if (n != currentSwitch)
+                selectSwitch (n);
+
+            clipboards->showSwitchMenu();
+            return;
+        }
+    }
+}
+
+void PPSwitchEditor::jumpToDefinition (int definition)
+{
+    auto* button = getSwitchButton (definition);
+
+    if (button == nullptr)
+        return;
+
+    selectView (definitionsView);
+    button->triggerClick();
+}
+
+void PPSwitchEditor::openLayoutLinks()
+{
+    if (host != nullptr)
+        host->openLayoutLinks (modelId, -1, currentSwitch);
+}
+
+void PPSwitchEditor::handleDeviceEvent()
+{
+    auto* devices = getServices().devices;
+
+    switch (devices->getEvents().getEventCode())
+    {
+        case DeviceEvent::changePresetStarted:
+        case DeviceEvent::revertPresetStarted:
+        case DeviceEvent::clearPresetStarted:
+            cancelOutstandingRequests();
+            break;
+
+        case DeviceEvent::copyPresetSwitchEnded:
+            clipboards->takeCopiedSwitch (devices->getClipboards().getSwitchClipboard());
+            break;
+
+        case DeviceEvent::pastePresetSwitchEnded:
+            forceRefresh = true;
+            break;
+
+        default:
+            break;
+    }
 }

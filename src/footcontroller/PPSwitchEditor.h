@@ -6,10 +6,11 @@
 #include "device/KwLayout.h"
 #include "devicelink/Z3ComponentComm.h"
 #include "footcontroller/PPOverridesPage.h"
+#include "footcontroller/PPDropDownWrites.h"
 #include "footcontroller/PPSwitchClipboards.h"
+#include "footcontroller/PPSwitchEditorWidgets.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "footcontroller/SwitchFunctionLists.h"
-#include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -41,7 +42,8 @@ class SkinManager;
     once. The widgets come from the skin sections "PPSwitchEditor" and "PerPresetFootSwitch"; a
     widget missing from the skin is simply absent.
 
-    The Overrides page (PPOverridesPage) and the clipboards with the switch menu
+    The Overrides page (PPOverridesPage), the widgets read from the skin (PPSwitchEditorWidgets),
+    the drop-downs' writes (PPDropDownWrites) and the clipboards with the switch menu
     (PPSwitchClipboards) are services the editor owns.
 */
 class PPSwitchEditor final : public juce::Component,
@@ -162,29 +164,9 @@ private:
         bool definitionRequest = false;
     };
 
-    struct ColourButton
-    {
-        std::unique_ptr<QELPaintedButton> button;
-        int value = 0;
-    };
-
-    // Building (PPSwitchEditorSkin.cpp).
-    void applySkin();
-    void readPageGroup (const juce::XmlElement& section);
-    void readOverridesGroup (const juce::XmlElement& section);
-    void readFunctionsGroup (const juce::XmlElement& section);
-    void createSwitchButtons();
-    void createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style);
-    void createColourButtons (const juce::XmlElement& section, const juce::XmlElement* templateElement);
     void createLists();
-    std::unique_ptr<QELPaintedButton> makeButton (const juce::XmlElement& element, juce::Component& parent,
-                                                  juce::Point<int> origin);
-    std::unique_ptr<QELLabelComponent> makeLabel (const juce::XmlElement& element, juce::Component& parent,
-                                                  juce::Point<int> origin);
-    void setFocusOrder();
-    void placePageBackground();
 
-    // Polling and replies (PPSwitchEditor.cpp).
+    // Polling and replies.
     void bindFunctionDropDowns();
     void sendPresetNotice();
     void pollDefinitions (bool force);
@@ -196,9 +178,7 @@ private:
     int resolveColour (int n) const;
     SwitchFunctionLists* listsOf (bool tap) const noexcept;
 
-    // Writes, clipboards and events (PPSwitchEditorEdits.cpp).
-    void writeControlValue (Z3DropDownCtrl& dropDown);
-    void handleControlChange (Z3DropDownCtrl& dropDown);
+    // Events.
     void handleDeviceEvent();
     void jumpToDefinition (int definition);
     void openLayoutLinks();
@@ -221,21 +201,11 @@ private:
     std::array<TrackedValue, 11> ringDefaults;
     std::unique_ptr<PPSwitchClipboards> clipboards;
 
-    // Widgets.
+    std::unique_ptr<PPDropDownWrites> dropDownWrites;
     std::unique_ptr<PPOverridesPage> overridesPage;
     juce::Component definitionsPage;
-    std::array<std::unique_ptr<ClickableLabel>, 2> pageButtons;
-    FieldProperties pageStroke, pageFill, switchesStroke, switchesFill, functionsField;
-    std::array<std::unique_ptr<PPFootSwitchCtrl>, numSwitches> switchButtons;
-    PPFootSwitchStyle switchStyle;
-    std::array<std::unique_ptr<Z3DropDownCtrl>, 2 * slotsPerHalf> functionDropDowns;
+    std::unique_ptr<PPSwitchEditorWidgets> widgets;
     std::unique_ptr<SwitchFunctionLists> tapLists, holdLists;
-    std::array<std::unique_ptr<QELPaintedButton>, numActionButtons> actionButtons;
-    juce::OwnedArray<QELLabelComponent> functionLabels;
-    std::vector<ColourButton> colourButtons;
-    juce::String selectionImage;
-    juce::Rectangle<float> selectionPlacement;
-    juce::StringArray ringImages;
 
     JUCE_DECLARE_NON_COPYABLE (PPSwitchEditor)
 };

@@ -1,7 +1,7 @@
-#include "SimulatedParameters.h"
+#include "SimulatedPanelRequests.h"
 
-#include "SimulatedAmpTypes.h"
 #include "SimulatedBlockTypes.h"
+#include "SimulatedParameters.h"
 #include "protocol/BlockTypes.h"
 
 #include <algorithm>
@@ -33,9 +33,26 @@ float toFloat (juce::uint32 bits)
     std::memcpy (&value, &bits, sizeof (value));
     return value;
 }
+
+using Parameters = SimulatedParameters;
+constexpr auto tunerBlock = Parameters::tunerBlock, firstTunerReading = Parameters::firstTunerReading,
+               lastTunerReading = Parameters::lastTunerReading;
+constexpr auto tunerOffsetsParameter = Parameters::tunerOffsetsParameter,
+               tunerNoteNameParameter = Parameters::tunerNoteNameParameter;
+constexpr auto modifierMarkerParameter = Parameters::modifierMarkerParameter,
+               modifierMinParameter = Parameters::modifierMinParameter,
+               modifierMaxParameter = Parameters::modifierMaxParameter;
+constexpr auto tempoBlock = Parameters::tempoBlock, tempoParameter = Parameters::tempoParameter;
+constexpr auto deviceNameParameter = Parameters::deviceNameParameter, deviceNameLength = Parameters::deviceNameLength;
+constexpr auto sceneCount = Parameters::sceneCount, graphPoints = Parameters::graphPoints,
+               graphTraces = Parameters::graphTraces, globalBlockCount = Parameters::globalBlockCount;
+constexpr auto switchTextsLayoutParameter = Parameters::switchTextsLayoutParameter;
+constexpr auto unsupportedStatus = Parameters::unsupportedStatus;
 } // namespace
 
-bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, ParamMessage& reply)
+SimulatedPanelRequests::SimulatedPanelRequests (SimulatedParameters& parametersToServe) : owner (parametersToServe) {}
+
+bool SimulatedPanelRequests::answer (const ParamMessage& request, ParamMessage& reply)
 {
     const auto kind = request.kind;
 
@@ -50,11 +67,11 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindNormalizedValue:
             if (request.a == tunerBlock && request.b >= firstTunerReading && request.b <= lastTunerReading)
             {
-                if (! tunerActive)
+                if (! owner.tunerActive)
                     return false;
 
-                const float readings[] { tunerReading.note, tunerReading.frequency, tunerReading.cents,
-                                         tunerReading.string };
+                const float readings[] { owner.tunerReading.note, owner.tunerReading.frequency, owner.tunerReading.cents,
+                                         owner.tunerReading.string };
                 std::memcpy (&reply.value, &readings[request.b - firstTunerReading], sizeof (float));
                 return true;
             }
@@ -64,15 +81,15 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             if (request.a == globalBlock && (request.b == tunerOffsetsParameter || request.b == tunerNoteNameParameter))
             {
                 SimulatedDefinitions::Definition definition;
-                const auto value = getValue (request.a, 0, request.b);
-                const auto place = findDefinition (request.a, request.b, definition) && definition.maximum > definition.minimum
+                const auto value = owner.getValue (request.a, 0, request.b);
+                const auto place = owner.findDefinition (request.a, request.b, definition) && definition.maximum > definition.minimum
                                        ? (value - definition.minimum) / (definition.maximum - definition.minimum)
                                        : value;
                 std::memcpy (&reply.value, &place, sizeof (place));
                 return true;
             }
 
-            if (isModifierAttached (request.a) && request.b == modifierMarkerParameter)
+            if (owner.isModifierAttached (request.a) && request.b == modifierMarkerParameter)
             {
                 // The modifier's input as its controller moves: a position that wanders 0..1.
                 const auto position = 0.5f + 0.5f * std::sin (0.3f * (float) ++meterSteps);
@@ -83,7 +100,7 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             if (isMeterParameter (request.a, request.b))
             {
                 // An output meters only what reaches it: off the grid it has nothing to report.
-                if (isOutputMeter (request.a, request.b) && ! hasBlock (request.a))
+                if (isOutputMeter (request.a, request.b) && ! owner.hasBlock (request.a))
                     return false;
 
                 // A level that swings between 0.05 and 0.95 as the meter is polled.
@@ -93,18 +110,18 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
             }
 
             {
-                const auto normalised = getNormalisedValue (request.a, blockState (request.a).channel, request.b);
+                const auto normalised = owner.getNormalisedValue (request.a, owner.blockState (request.a).channel, request.b);
                 std::memcpy (&reply.value, &normalised, sizeof (normalised));
             }
             return true;
 
-        case paramKindBlockShown: return hasBlock (request.a);
+        case paramKindBlockShown: return owner.hasBlock (request.a);
 
         case paramKindResult: return true;
 
         case paramKindCpuLoad:
         {
-            const auto load = getCpuLoad();
+            const auto load = owner.getCpuLoad();
             std::memcpy (&reply.value, &load, sizeof (load));
             return true;
         }
@@ -120,14 +137,14 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindGlobalLink:
         {
             // A scene byte asks about that scene; without one the current scene is meant.
-            const auto scene = kind != paramKindGlobalLink && request.length > 0 ? (int) request.data[0] : currentScene;
+            const auto scene = kind != paramKindGlobalLink && request.length > 0 ? (int) request.data[0] : owner.currentScene;
 
-            if (! hasBlock (request.a) || ! juce::isPositiveAndBelow (scene, sceneCount))
+            if (! owner.hasBlock (request.a) || ! juce::isPositiveAndBelow (scene, sceneCount))
                 return false;
 
             // An unlinked block answers -1 to the link query.
-            const auto block = blockState (request.a, scene);
-            const auto link = getGlobalNumber (request.a);
+            const auto block = owner.blockState (request.a, scene);
+            const auto link = owner.getGlobalNumber (request.a);
             reply.value =
                 (juce::uint32) (kind == paramKindSceneChannel
                                     ? block.channel
@@ -138,13 +155,13 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindGraphChange:
         case paramKindGraphData:
         {
-            if ((! hasBlock (request.a) && ! isModifierAttached (request.a)) || ! juce::isPositiveAndBelow (request.b, graphTraces))
+            if ((! owner.hasBlock (request.a) && ! owner.isModifierAttached (request.a)) || ! juce::isPositiveAndBelow (request.b, graphTraces))
                 return false;
 
             if (kind == paramKindGraphChange)
             {
                 // The analyzer's spectrum is live: a new frame with every look.
-                reply.value = (juce::uint32) (isAnalyzer (request.a) ? ++analyzerFrames : getChangeCounter (request.a));
+                reply.value = (juce::uint32) (isAnalyzer (request.a) ? ++analyzerFrames : owner.getChangeCounter (request.a));
                 return true;
             }
 
@@ -157,18 +174,18 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
         case paramKindSetSceneChannel:
         case paramKindSetSceneBypass:
             return request.length > 0
-                   && (kind == paramKindSetSceneChannel ? setSceneChannel (request.a, (int) request.data[0], request.value)
-                                                        : setSceneBypass (request.a, (int) request.data[0], request.value != 0));
+                   && (kind == paramKindSetSceneChannel ? owner.setSceneChannel (request.a, (int) request.data[0], request.value)
+                                                        : owner.setSceneBypass (request.a, (int) request.data[0], request.value != 0));
 
         case paramKindBlockCommand: linkGlobalBlock (request, reply); return true;
 
         case paramKindObjectValue:
             // The global settings and the objects that keep records (the per-preset switches
             // among them) count their changes too.
-            if (! hasBlock (request.a) && ! isGlobalBlock (request.a) && ! keepsRecords (request.a))
+            if (! owner.hasBlock (request.a) && ! SimulatedParameters::isGlobalBlock (request.a) && ! SimulatedParameters::keepsRecords (request.a))
                 return false;
 
-            reply.value = (juce::uint32) getChangeCounter (request.a);
+            reply.value = (juce::uint32) owner.getChangeCounter (request.a);
             return true;
 
         default:
@@ -176,17 +193,17 @@ bool SimulatedParameters::answerPanelRequest (const ParamMessage& request, Param
     }
 }
 
-void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage& reply)
+void SimulatedPanelRequests::storeValue (const ParamMessage& request, ParamMessage& reply)
 {
-    const auto channel = blockState (request.a).channel;
+    const auto channel = owner.blockState (request.a).channel;
     const std::tuple<int, int, int> key { request.a, channel, request.b };
     SimulatedDefinitions::Definition definition;
-    const auto defined = findDefinition (request.a, request.b, definition);
+    const auto defined = owner.findDefinition (request.a, request.b, definition);
     const auto low = juce::jmin (definition.minimum, definition.maximum);
     const auto high = juce::jmax (definition.minimum, definition.maximum);
     const auto span = high - low;
     const auto written = toFloat (request.value);
-    const auto current = getValue (request.a, channel, request.b);
+    const auto current = owner.getValue (request.a, channel, request.b);
     auto echoNormalised = true;
     float stored = written;
 
@@ -196,7 +213,7 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
             stored = low + span * juce::jlimit (0.0f, 1.0f, std::isnan (written) ? 0.0f : written);
             break;
 
-        case paramKindResetValue: stored = defined ? getDefaultValue (definition) : 0.0f; break;
+        case paramKindResetValue: stored = defined ? SimulatedParameters::getDefaultValue (definition) : 0.0f; break;
 
         case paramKindStepUpCoarse:
         case paramKindStepDownCoarse:
@@ -226,198 +243,70 @@ void SimulatedParameters::storeValue (const ParamMessage& request, ParamMessage&
     if (switchedOff)
         stored = *definition.offValue;
 
-    const auto keptAsWritten = switchedOff || (! echoNormalised && keepsRecordAt (request.a, request.b));
+    const auto keptAsWritten = switchedOff || (! echoNormalised && SimulatedParameters::keepsRecordAt (request.a, request.b));
 
     if (defined && ! keptAsWritten)
         stored = juce::jlimit (low, high, stored);
 
-    std::memcpy (&storeFor (request.a)[key], &stored, sizeof (stored));
-    rawValues.erase (key);
+    std::memcpy (&owner.storeFor (request.a)[key], &stored, sizeof (stored));
+    owner.rawValues.erase (key);
 
-    noteEdit (request.a);
+    owner.noteEdit (request.a);
 
     // The layout whose switch texts the foot controller reports is a choice of what to read,
     // not a change of the layouts.
     if (request.a != footControllerBlock || request.b != switchTextsLayoutParameter)
-        noteChange (request.a);
+        owner.noteChange (request.a);
 
-    const auto echo = echoNormalised ? getNormalisedValue (request.a, channel, request.b) : stored;
+    const auto echo = echoNormalised ? owner.getNormalisedValue (request.a, channel, request.b) : stored;
     std::memcpy (&reply.value, &echo, sizeof (echo));
     writeValueText (request.a, request.b, reply);
 }
 
-bool SimulatedParameters::softResetAmpChannel (int block)
+void SimulatedPanelRequests::writeValueText (int block, int parameter, ParamMessage& reply) const
 {
-    const auto* type = SimulatedBlockTypes::findByEffectId (block);
+    const auto found = owner.displayTexts.find ({ block, parameter });
 
-    if (type == nullptr || type->type != BlockType::amplifier || ! hasBlock (block))
-        return false;
-
-    const auto channel = blockState (block).channel;
-    auto& values = storeFor (block);
-
-    for (int parameter = 0; parameter < type->parameterCount; ++parameter)
-    {
-        if (parameter == SimulatedAmpTypes::typeParameterId)
-            continue;
-
-        const std::tuple<int, int, int> key { block, channel, parameter };
-        SimulatedDefinitions::Definition definition;
-        rawValues.erase (key);
-
-        if (! findDefinition (block, parameter, definition))
-        {
-            values.erase (key);
-            continue;
-        }
-
-        const auto value = getDefaultValue (definition);
-        std::memcpy (&values[key], &value, sizeof (value));
-    }
-
-    edited = true;
-    noteChange (block);
-    return true;
-}
-
-bool SimulatedParameters::copyChannel (int block, int sourceChannel, int destinationChannel)
-{
-    const auto count = getChannelCount (block);
-
-    if (! hasBlock (block) || ! juce::isPositiveAndBelow (sourceChannel, count)
-        || ! juce::isPositiveAndBelow (destinationChannel, count))
-        return false;
-
-    // A value never written reads as 0 in either channel, so the destination keeps only the
-    // source's values.
-    const auto copyInto = [&] (ValueStore& store)
-    {
-        std::vector<std::pair<std::tuple<int, int, int>, juce::uint32>> copied;
-
-        for (auto it = store.begin(); it != store.end();)
-        {
-            const auto [storedBlock, channel, parameter] = it->first;
-
-            if (storedBlock == block && channel == sourceChannel)
-                copied.push_back ({ { block, destinationChannel, parameter }, it->second });
-
-            it = storedBlock == block && channel == destinationChannel ? store.erase (it) : std::next (it);
-        }
-
-        store.insert (copied.begin(), copied.end());
-    };
-
-    copyInto (storeFor (block));
-    copyInto (rawValues);
-    edited = true;
-    noteChange (block);
-    return true;
-}
-
-bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
-{
-    if (const auto replaced = replacedDefinitions.find ({ block, parameter }); replaced != replacedDefinitions.end())
-    {
-        out = replaced->second;
-        return true;
-    }
-
-    return SimulatedDefinitions::find (block, parameter, out);
-}
-
-float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
-{
-    SimulatedDefinitions::Definition definition;
-    const auto defined = findDefinition (block, parameter, definition);
-
-    if (keepsRecordAt (block, parameter) && ! (defined && definition.ranged))
-        return getValue (block, channel, parameter);
-
-    if (! defined || ! (definition.maximum > definition.minimum))
-        return 0.0f;
-
-    // Not clamped: a value a front-panel edit placed beyond the range reads as it is.
-    const auto value = getValue (block, channel, parameter);
-    return (value - definition.minimum) / (definition.maximum - definition.minimum);
-}
-
-float SimulatedParameters::getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept
-{
-    if (definition.initial.has_value())
-        return *definition.initial;
-
-    return juce::jlimit (juce::jmin (definition.minimum, definition.maximum),
-                         juce::jmax (definition.minimum, definition.maximum), 0.0f);
-}
-
-bool SimulatedParameters::keepsRecords (int block) noexcept
-{
-    constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
-    return std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks);
-}
-
-bool SimulatedParameters::keepsRecordAt (int block, int parameter) noexcept
-{
-    constexpr int firstSequencerParameter = 34, lastStepParameter = 69, dampingParameter = 111, stepParameter = 127;
-    const auto ranged = block == tempoBlock
-                        && (parameter == tempoParameter
-                            || (parameter >= firstSequencerParameter && parameter <= lastStepParameter)
-                            || parameter == dampingParameter || parameter == stepParameter);
-
-    return keepsRecords (block) && ! ranged;
-}
-
-void SimulatedParameters::writeValueText (int block, int parameter, ParamMessage& reply) const
-{
-    const auto found = displayTexts.find ({ block, parameter });
-
-    if (found != displayTexts.end())
+    if (found != owner.displayTexts.end())
     {
         reply.length = (juce::int32) juce::jmin (found->second.getSize(), (size_t) ParamMessage::maxDataLength);
         std::memcpy (reply.data, found->second.getData(), (size_t) reply.length);
         return;
     }
 
-    const auto text = describeValue (block, parameter, toFloat (valueBits (block, parameter)));
+    const auto text = owner.describeValue (block, parameter, toFloat (owner.valueBits (block, parameter)));
     reply.length = (juce::int32) text.getNumBytesAsUTF8();
     std::memcpy (reply.data, text.toRawUTF8(), (size_t) reply.length);
 }
 
-void SimulatedParameters::linkGlobalBlock (const ParamMessage& request, ParamMessage& reply)
+void SimulatedPanelRequests::linkGlobalBlock (const ParamMessage& request, ParamMessage& reply)
 {
     const auto mode = request.b;
     const auto number = (juce::int64) request.value;
 
-    if (! hasBlock (request.a) || mode < linkMode || mode > linkAndLoadMode || number < 0 || number > globalBlockCount)
+    if (! owner.hasBlock (request.a) || mode < linkMode || mode > linkAndLoadMode || number < 0 || number > globalBlockCount)
     {
         reply.status = unsupportedStatus;
         return;
     }
 
     if (mode == linkMode || mode == linkAndLoadMode)
-        globalNumbers[request.a] = (int) number;
+        owner.globalNumbers[request.a] = (int) number;
 
     if (mode == loadMode || mode == linkAndLoadMode)
     {
-        auto& store = storeFor (request.a);
-        const auto channel = blockState (request.a).channel;
+        auto& store = owner.storeFor (request.a);
+        const auto channel = owner.blockState (request.a).channel;
 
-        for (const auto& [key, bits] : globalBlockValues)
+        for (const auto& [key, bits] : owner.globalBlockValues)
             if (key.first == (int) number)
                 store[{ request.a, channel, key.second }] = bits;
     }
 
-    noteChange (request.a);
+    owner.noteChange (request.a);
 }
 
-void SimulatedParameters::storeGlobalBlockValue (int number, int parameter, float value)
-{
-    juce::uint32 bits = 0;
-    std::memcpy (&bits, &value, sizeof (bits));
-    globalBlockValues[{ number, parameter }] = bits;
-}
-
-bool SimulatedParameters::isMeterParameter (int block, int parameter)
+bool SimulatedPanelRequests::isMeterParameter (int block, int parameter)
 {
     constexpr int gainMonitor = 125, toneMonitor = 126, looperLevel = 22;
     const auto* row = SimulatedBlockTypes::findByEffectId (block);
@@ -429,7 +318,7 @@ bool SimulatedParameters::isMeterParameter (int block, int parameter)
            || (row->type == BlockType::looper && parameter == looperLevel) || isOutputMeter (block, parameter);
 }
 
-bool SimulatedParameters::isOutputMeter (int block, int parameter)
+bool SimulatedPanelRequests::isOutputMeter (int block, int parameter)
 {
     constexpr int leftMeter = 16, rightMeter = 17;
     const auto* row = SimulatedBlockTypes::findByEffectId (block);
@@ -438,32 +327,7 @@ bool SimulatedParameters::isOutputMeter (int block, int parameter)
            && (parameter == leftMeter || parameter == rightMeter);
 }
 
-//==============================================================================
-void SimulatedParameters::setDisplayText (int block, int parameter, const juce::MemoryBlock& bytes)
-{
-    displayTexts[{ block, parameter }] = bytes;
-}
-
-juce::MemoryBlock SimulatedParameters::getDisplayText (int block, int parameter) const
-{
-    ParamMessage reply;
-    writeValueText (block, parameter, reply);
-    return { reply.data, (size_t) reply.length };
-}
-
-int SimulatedParameters::getChangeCounter (int block) const
-{
-    const auto found = changes.find (block);
-    return found != changes.end() ? found->second : 0;
-}
-
-int SimulatedParameters::getGlobalNumber (int block) const
-{
-    const auto found = globalNumbers.find (block);
-    return found != globalNumbers.end() ? found->second : 0;
-}
-
-std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) const
+std::vector<float> SimulatedPanelRequests::getGraphTrace (int block, int trace) const
 {
     std::vector<float> points ((size_t) graphPoints);
 
@@ -482,11 +346,11 @@ std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) con
         return points;
     }
 
-    if (isModifierAttached (block))
+    if (owner.isModifierAttached (block))
     {
         // The modifier's mapping: its output from Min at the left to Max at the right.
-        const auto low = getNormalisedValue (block, 0, modifierMinParameter);
-        const auto high = getNormalisedValue (block, 0, modifierMaxParameter);
+        const auto low = owner.getNormalisedValue (block, 0, modifierMinParameter);
+        const auto high = owner.getNormalisedValue (block, 0, modifierMaxParameter);
 
         for (int i = 0; i < graphPoints; ++i)
             points[(size_t) i] = low + (high - low) * (float) i / (float) (graphPoints - 1);
@@ -498,7 +362,7 @@ std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) con
         return getAmpEqResponse (block);
 
     // A curve of the trace that moves with every change of the block.
-    const auto offset = 0.01f * (float) getChangeCounter (block);
+    const auto offset = 0.01f * (float) owner.getChangeCounter (block);
 
     for (int i = 0; i < graphPoints; ++i)
         points[(size_t) i] = (float) (trace + 1) * (float) i / (float) (graphPoints - 1) + offset;
@@ -506,14 +370,14 @@ std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) con
     return points;
 }
 
-std::vector<float> SimulatedParameters::getAmpEqResponse (int block) const
+std::vector<float> SimulatedPanelRequests::getAmpEqResponse (int block) const
 {
     // Each band is a bell an octave wide around its centre, 80 Hz doubling up to 10 kHz, on a
     // logarithmic axis from 20 Hz to 20 kHz; a point is the sum of the bands' gains there, with
     // the top and bottom of the graph at +12 and -12 dB.
     constexpr int firstBand = 61, bandCount = 8;
     constexpr double lowest = 20.0, highest = 20000.0, firstCentre = 80.0, fullScaleDb = 12.0;
-    const auto channel = blockState (block).channel;
+    const auto channel = owner.blockState (block).channel;
     std::vector<float> points ((size_t) graphPoints);
 
     for (int i = 0; i < graphPoints; ++i)
@@ -524,7 +388,7 @@ std::vector<float> SimulatedParameters::getAmpEqResponse (int block) const
         for (int band = 0; band < bandCount; ++band)
         {
             const auto distance = octaves - band;
-            db += (double) getValue (block, channel, firstBand + band) * std::exp (-2.0 * distance * distance);
+            db += (double) owner.getValue (block, channel, firstBand + band) * std::exp (-2.0 * distance * distance);
         }
 
         points[(size_t) i] = (float) (db / fullScaleDb);
@@ -533,32 +397,7 @@ std::vector<float> SimulatedParameters::getAmpEqResponse (int block) const
     return points;
 }
 
-//==============================================================================
-juce::String SimulatedParameters::describeValue (int block, int parameter, float value) const
-{
-    SimulatedDefinitions::Definition definition;
-
-    if (! findDefinition (block, parameter, definition))
-        return juce::String (value, 2);
-
-    if (! definition.valueNames.isEmpty() && std::isfinite (value) && std::isfinite (definition.minimum))
-    {
-        const auto index = (juce::int64) std::llround (value) - (juce::int64) std::llround (definition.minimum);
-
-        if (juce::isPositiveAndBelow (index, (juce::int64) definition.valueNames.size()))
-            return definition.valueNames[(int) index];
-    }
-
-    constexpr int wholeKinds[] { 1, 2, 10, 11, 12, 13, 14 };
-    const auto shown = value * (float) (definition.displayScale != 0 ? definition.displayScale : 1);
-    const auto number = std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds)
-                            ? juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) + definition.textOffset : 0)
-                            : juce::String (shown, 2);
-
-    return definition.units.isEmpty() ? number : number + " " + definition.units;
-}
-
-bool SimulatedParameters::isAnalyzer (int block)
+bool SimulatedPanelRequests::isAnalyzer (int block)
 {
     const auto* row = SimulatedBlockTypes::findByEffectId (block);
     return row != nullptr && row->type == BlockType::realtimeAnalyzer;

@@ -1,12 +1,16 @@
 #include "SimulatedParameters.h"
 
+#include "SimulatedAmpTypes.h"
 #include "SimulatedBlockTypes.h"
 #include "SimulatedDefinitions.h"
 #include "SimulatedMemory.h"
+#include "SimulatedPanelRequests.h"
+#include "protocol/BlockTypes.h"
 #include "protocol/ShuntIds.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -69,10 +73,13 @@ bool isCell (juce::int64 cell)
 }
 } // namespace
 
-SimulatedParameters::SimulatedParameters (SimulatedMemory& memoryToUse) : memory (memoryToUse)
+SimulatedParameters::SimulatedParameters (SimulatedMemory& memoryToUse)
+    : memory (memoryToUse), panelRequests (std::make_unique<SimulatedPanelRequests> (*this))
 {
     globalNumbers[startingLinkedBlock] = startingGlobalBlock;
 }
+
+SimulatedParameters::~SimulatedParameters() = default;
 
 //==============================================================================
 bool SimulatedParameters::hasBlock (int id) const
@@ -393,7 +400,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         case paramKindSetValue:
-            storeValue (request, reply);
+            panelRequests->storeValue (request, reply);
             return;
 
         case paramKindRawValue:
@@ -429,7 +436,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
 
             const auto normalised = getNormalisedValue (request.a, blockState (request.a).channel, request.b);
             std::memcpy (&reply.value, &normalised, sizeof (normalised));
-            writeValueText (request.a, request.b, reply);
+            panelRequests->writeValueText (request.a, request.b, reply);
             return;
         }
 
@@ -563,7 +570,7 @@ void SimulatedParameters::answer (const ParamMessage& request, ParamMessage& rep
             return;
 
         default:
-            if (! answerPanelRequest (request, reply))
+            if (! panelRequests->answer (request, reply))
                 reply.status = unsupportedStatus;
             return;
     }
@@ -1058,7 +1065,7 @@ void SimulatedParameters::storeInteger (int parameter, int value)
     request.b = parameter;
     const auto asFloat = (float) value;
     std::memcpy (&request.value, &asFloat, sizeof (asFloat));
-    storeValue (request, reply);
+    panelRequests->storeValue (request, reply);
 }
 
 bool SimulatedParameters::answerSongSetListName (const ParamMessage& request, ParamMessage& reply) const
@@ -1205,4 +1212,186 @@ bool SimulatedParameters::answerSwitchTexts (const ParamMessage& request, ParamM
         reply.data[reply.length++] = (juce::uint8) texts[i];
 
     return true;
+}
+
+//==============================================================================
+bool SimulatedParameters::softResetAmpChannel (int block)
+{
+    const auto* type = SimulatedBlockTypes::findByEffectId (block);
+
+    if (type == nullptr || type->type != BlockType::amplifier || ! hasBlock (block))
+        return false;
+
+    const auto channel = blockState (block).channel;
+    auto& values = storeFor (block);
+
+    for (int parameter = 0; parameter < type->parameterCount; ++parameter)
+    {
+        if (parameter == SimulatedAmpTypes::typeParameterId)
+            continue;
+
+        const std::tuple<int, int, int> key { block, channel, parameter };
+        SimulatedDefinitions::Definition definition;
+        rawValues.erase (key);
+
+        if (! findDefinition (block, parameter, definition))
+        {
+            values.erase (key);
+            continue;
+        }
+
+        const auto value = getDefaultValue (definition);
+        std::memcpy (&values[key], &value, sizeof (value));
+    }
+
+    edited = true;
+    noteChange (block);
+    return true;
+}
+
+bool SimulatedParameters::copyChannel (int block, int sourceChannel, int destinationChannel)
+{
+    const auto count = getChannelCount (block);
+
+    if (! hasBlock (block) || ! juce::isPositiveAndBelow (sourceChannel, count)
+        || ! juce::isPositiveAndBelow (destinationChannel, count))
+        return false;
+
+    // A value never written reads as 0 in either channel, so the destination keeps only the
+    // source's values.
+    const auto copyInto = [&] (ValueStore& store)
+    {
+        std::vector<std::pair<std::tuple<int, int, int>, juce::uint32>> copied;
+
+        for (auto it = store.begin(); it != store.end();)
+        {
+            const auto [storedBlock, channel, parameter] = it->first;
+
+            if (storedBlock == block && channel == sourceChannel)
+                copied.push_back ({ { block, destinationChannel, parameter }, it->second });
+
+            it = storedBlock == block && channel == destinationChannel ? store.erase (it) : std::next (it);
+        }
+
+        store.insert (copied.begin(), copied.end());
+    };
+
+    copyInto (storeFor (block));
+    copyInto (rawValues);
+    edited = true;
+    noteChange (block);
+    return true;
+}
+
+bool SimulatedParameters::findDefinition (int block, int parameter, SimulatedDefinitions::Definition& out) const
+{
+    if (const auto replaced = replacedDefinitions.find ({ block, parameter }); replaced != replacedDefinitions.end())
+    {
+        out = replaced->second;
+        return true;
+    }
+
+    return SimulatedDefinitions::find (block, parameter, out);
+}
+
+float SimulatedParameters::getNormalisedValue (int block, int channel, int parameter) const
+{
+    SimulatedDefinitions::Definition definition;
+    const auto defined = findDefinition (block, parameter, definition);
+
+    if (keepsRecordAt (block, parameter) && ! (defined && definition.ranged))
+        return getValue (block, channel, parameter);
+
+    if (! defined || ! (definition.maximum > definition.minimum))
+        return 0.0f;
+
+    // Not clamped: a value a front-panel edit placed beyond the range reads as it is.
+    const auto value = getValue (block, channel, parameter);
+    return (value - definition.minimum) / (definition.maximum - definition.minimum);
+}
+
+float SimulatedParameters::getDefaultValue (const SimulatedDefinitions::Definition& definition) noexcept
+{
+    if (definition.initial.has_value())
+        return *definition.initial;
+
+    return juce::jlimit (juce::jmin (definition.minimum, definition.maximum),
+                         juce::jmax (definition.minimum, definition.maximum), 0.0f);
+}
+
+bool SimulatedParameters::keepsRecords (int block) noexcept
+{
+    constexpr int recordBlocks[] { 1, 2, 199, 200, 201 };
+    return std::find (std::begin (recordBlocks), std::end (recordBlocks), block) != std::end (recordBlocks);
+}
+
+bool SimulatedParameters::keepsRecordAt (int block, int parameter) noexcept
+{
+    constexpr int firstSequencerParameter = 34, lastStepParameter = 69, dampingParameter = 111, stepParameter = 127;
+    const auto ranged = block == tempoBlock
+                        && (parameter == tempoParameter
+                            || (parameter >= firstSequencerParameter && parameter <= lastStepParameter)
+                            || parameter == dampingParameter || parameter == stepParameter);
+
+    return keepsRecords (block) && ! ranged;
+}
+
+void SimulatedParameters::storeGlobalBlockValue (int number, int parameter, float value)
+{
+    juce::uint32 bits = 0;
+    std::memcpy (&bits, &value, sizeof (bits));
+    globalBlockValues[{ number, parameter }] = bits;
+}
+
+void SimulatedParameters::setDisplayText (int block, int parameter, const juce::MemoryBlock& bytes)
+{
+    displayTexts[{ block, parameter }] = bytes;
+}
+
+juce::MemoryBlock SimulatedParameters::getDisplayText (int block, int parameter) const
+{
+    ParamMessage reply;
+    panelRequests->writeValueText (block, parameter, reply);
+    return { reply.data, (size_t) reply.length };
+}
+
+int SimulatedParameters::getChangeCounter (int block) const
+{
+    const auto found = changes.find (block);
+    return found != changes.end() ? found->second : 0;
+}
+
+int SimulatedParameters::getGlobalNumber (int block) const
+{
+    const auto found = globalNumbers.find (block);
+    return found != globalNumbers.end() ? found->second : 0;
+}
+
+juce::String SimulatedParameters::describeValue (int block, int parameter, float value) const
+{
+    SimulatedDefinitions::Definition definition;
+
+    if (! findDefinition (block, parameter, definition))
+        return juce::String (value, 2);
+
+    if (! definition.valueNames.isEmpty() && std::isfinite (value) && std::isfinite (definition.minimum))
+    {
+        const auto index = (juce::int64) std::llround (value) - (juce::int64) std::llround (definition.minimum);
+
+        if (juce::isPositiveAndBelow (index, (juce::int64) definition.valueNames.size()))
+            return definition.valueNames[(int) index];
+    }
+
+    constexpr int wholeKinds[] { 1, 2, 10, 11, 12, 13, 14 };
+    const auto shown = value * (float) (definition.displayScale != 0 ? definition.displayScale : 1);
+    const auto number = std::find (std::begin (wholeKinds), std::end (wholeKinds), definition.kind) != std::end (wholeKinds)
+                            ? juce::String (std::isfinite (shown) ? (juce::int64) std::llround (shown) + definition.textOffset : 0)
+                            : juce::String (shown, 2);
+
+    return definition.units.isEmpty() ? number : number + " " + definition.units;
+}
+
+std::vector<float> SimulatedParameters::getGraphTrace (int block, int trace) const
+{
+    return panelRequests->getGraphTrace (block, trace);
 }

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 class SimulatedMemory;
+class SimulatedPanelRequests;
 
 /**
     The simulated KR5's edit state as parameter messages and the front panel see it: the current
@@ -49,7 +51,7 @@ class SimulatedMemory;
     (graph traces 34 and 35) running from its Min to its Max, and a marker (kind 25 of parameter
     18) that moves along it with every request.
 
-    What the editor's panels ask (SimulatedPanelRequests.cpp): a value write stores a value in
+    What the editor's panels ask (SimulatedPanelRequests): a value write stores a value in
     device units in the block's current channel, marks the preset edited (unless the block is the
     Global block or the foot controller, whose values are the device's) and moves the block's
     change counter, as an edit on the front panel does. Kind 9 (and 14 and 16) carries the value
@@ -132,6 +134,8 @@ public:
 
     /** Works on the edit buffer and the stored presets of that memory, which must outlive it. */
     explicit SimulatedParameters (SimulatedMemory& memoryToUse);
+
+    ~SimulatedParameters();
 
     /** Fills reply (a copy of the request with its status, value and data) for a request. */
     void answer (const ParamMessage& request, ParamMessage& reply);
@@ -317,7 +321,7 @@ public:
     static bool isGlobalBlock (int block) noexcept;
 
     //==============================================================================
-    // Value writes: what kinds 9-16 and 82 leave in the store (SimulatedPanelRequests.cpp).
+    // Value writes: what kinds 9-16 and 82 leave in the store (SimulatedPanelRequests).
 
     /** The definition the device describes a parameter with: a replaced one, else its own;
         false when it defines none. */
@@ -379,24 +383,12 @@ public:
     /** The floats of a graph trace (graphPoints of them); every trace of an Amp is its EQ curve. */
     std::vector<float> getGraphTrace (int block, int trace) const;
 
-    /** The Amp's EQ curve: the response of its eight bands (parameters 61-68, in dB) across
-        the audible range, each point in dB over 12 so that a flat EQ is a line at 0. */
-    std::vector<float> getAmpEqResponse (int block) const;
-
     /** Stores a parameter value of a global block G1-G8, which kind 121 loads into a block in
         modes 1 and 2. */
     void storeGlobalBlockValue (int number, int parameter, float value);
 
-    /** True for the level meters of the blocks (the amplifier's gain and tone monitors, the
-        looper's level, the outputs' left and right meters): kind 25 on them answers a level that
-        moves with every request; an output that is not on the grid answers a non-zero status. */
-    static bool isMeterParameter (int block, int parameter);
-
-    /** True for the left and right meters (parameters 16 and 17) of an output block. */
-    static bool isOutputMeter (int block, int parameter);
-
     //==============================================================================
-    // Reading values back (SimulatedPanelRequests.cpp): kind 26 answers a stored value as its
+    // Reading values back (SimulatedPanelRequests): kind 26 answers a stored value as its
     // place 0..1 in the parameter's range with the text the device shows for it, kind 27 the
     // value as a whole number, kind 25 the place 0..1. A graph's change number moves with every
     // change of its block; the Realtime Analyzer's traces are power values that move with every
@@ -406,9 +398,6 @@ public:
         times the display scale (whole for whole-valued kinds, else with two decimals) followed
         by a blank and the definition's units when it has some ("-6.00 dB"). */
     juce::String describeValue (int block, int parameter, float value) const;
-
-    /** True for the Realtime Analyzer's blocks. */
-    static bool isAnalyzer (int block);
 
     /** True while the tuner is on (function 0x12). */
     bool isTunerActive() const noexcept { return tunerActive; }
@@ -479,6 +468,8 @@ public:
     juce::String getSwitchTexts (int layout, int switchIndex) const;
 
 private:
+    friend class SimulatedPanelRequests;
+
     /** Kind 26 on a switch's texts; false for another parameter. */
     bool answerSwitchTexts (const ParamMessage& request, ParamMessage& reply) const;
 
@@ -498,10 +489,6 @@ private:
     void answerGridEdit (const ParamMessage& request, ParamMessage& reply);
     bool replaceBlock (int cell, int blockId);
     bool moveAtCursor (int code);
-    bool answerPanelRequest (const ParamMessage& request, ParamMessage& reply);
-    void storeValue (const ParamMessage& request, ParamMessage& reply);
-    void writeValueText (int block, int parameter, ParamMessage& reply) const;
-    void linkGlobalBlock (const ParamMessage& request, ParamMessage& reply);
     void noteChange (int block) { ++changes[block]; }
     /** Marks the preset edited by a value written to the block, unless the block is the device's own. */
     void noteEdit (int block) noexcept;
@@ -554,9 +541,10 @@ private:
     std::map<int, int> changes; // per block, the changes since it was placed
     std::map<int, int> globalNumbers; // per block, the global block it is linked to
     std::map<std::pair<int, int>, juce::uint32> globalBlockValues; // (G number, parameter) to the stored value
-    int meterSteps = 0;                                           // kind-25 meter requests answered
-    int analyzerFrames = 0;                                       // kind-34 analyzer requests answered
     bool tunerActive = false;
     TunerReading tunerReading;
     std::string deviceNameBytes { deviceName };
+    std::unique_ptr<SimulatedPanelRequests> panelRequests;
+
+    JUCE_DECLARE_NON_COPYABLE (SimulatedParameters)
 };

@@ -8,6 +8,7 @@
 #include "controls/Z3PaintedButton.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "effects/EffectManager.h"
+#include "effects/EffectParameterLabels.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "controls/factory/ControlManager.h"
 #include "params/ParamUnits.h"
@@ -423,7 +424,8 @@ void PerformCtrl::resetLabels()
     record.parameterLabel.clear();
 
     if (auto* effects = getServices().effects)
-        effects->getParameterLabel (boundEffectId, boundParameterId, false, tools.layouts, record.parameterLabel);
+        effects->getLabels().getParameterLabel (boundEffectId, boundParameterId, false, tools.layouts,
+                                                record.parameterLabel);
 
     writeIndexedRecord (record);
 }

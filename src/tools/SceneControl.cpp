@@ -5,6 +5,7 @@
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "controls/factory/ControlManager.h"
+#include "effects/EffectParameterLabels.h"
 #include "effects/KR5EffectLayoutManager.h"
 #include "desktop/PromptService.h"
 #include "platform/MillisecondClock.h"
@@ -414,8 +415,9 @@ juce::String SceneControl::getModifierTitle (int column) const
         title << ": " << blockName;
 
     if (auto* effects = getServices().effects)
-        if (effects->getParameterLabel (key.blockId, key.bypassParamId, false,
-                                        KR5EffectLayoutManager::getInstanceWithoutCreating(), parameterLabel)
+        if (effects->getLabels().getParameterLabel (key.blockId, key.bypassParamId, false,
+                                                    KR5EffectLayoutManager::getInstanceWithoutCreating(),
+                                                    parameterLabel)
             && parameterLabel.isNotEmpty())
             title << " - " << parameterLabel;
 

@@ -27,7 +27,7 @@ constexpr int squareTopHeight = 100, titleHeight = 28;
 SequencerDialog::SequencerDialog() : SequencerDialog (KR5SkinManager::getInstanceWithoutCreating()) {}
 
 SequencerDialog::SequencerDialog (const SkinManager* skin)
-    : controlManager (KR5ControlManager::getInstanceWithoutCreating())
+    : controlManager (KR5ControlManager::getInstanceWithoutCreating()), edits (std::make_unique<SequencerStepEdits> (*this))
 {
     setBounds (0, 0, 1280, 932);
     setUnscaledBounds (0, 0, 1280, 932);
@@ -188,7 +188,7 @@ void SequencerDialog::restoreEditorValues()
         readout->showDeviceValue (0, 0, juce::String (juce::roundToInt (stored.value * 100.0f)));
 
     if (effects->getParamInfo (controlBlockId, gridHighlightParam, 0, stored))
-        highlightEveryNthStep (stored.intValue);
+        edits->highlightEveryNthStep (stored.intValue);
 }
 
 void SequencerDialog::clearControls()
@@ -397,4 +397,14 @@ void SequencerDialog::dimStepsBeyond (int stages)
         if (component != nullptr && component->getAlpha() != alpha)
             component->setAlpha (alpha);
     }
+}
+
+void SequencerDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* control = dynamic_cast<QELEffectParam*> (source);
+
+    if (control == nullptr || ! controls.contains (control) || control->getParamId() == QELEffectParam::noParam)
+        return;
+
+    edits->routeChange (*control, control->getChangeKind());
 }

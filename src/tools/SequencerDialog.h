@@ -3,11 +3,10 @@
 #include "devicelink/Z3ComponentComm.h"
 #include "protocol/DeviceInfo.h"
 #include "skin/QELResizableComponent.h"
+#include "tools/SequencerStepEdits.h"
 #include "widgets/UndoManagerClient.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <functional>
 
 class Ded3ControlManager;
 class EffectPage;
@@ -57,7 +56,7 @@ public:
     static constexpr int editModifierItemId = -1;
 
     /** Opens the modifier editor of a parameter: the model byte, block id, parameter id and title. */
-    using ModifierEditorOpener = std::function<void (int model, int blockId, int paramId, const juce::String& title)>;
+    using ModifierEditorOpener = SequencerStepEdits::ModifierEditorOpener;
 
     /** The dialog over the whole 1280 x 932 design frame, hidden, laid out from the program's skin. */
     SequencerDialog();
@@ -72,7 +71,11 @@ public:
     void setControlManager (Ded3ControlManager* manager, PickerWindow* pickerWindow) noexcept;
 
     /** What "Edit Modifier..." opens; without one the item is disabled. */
-    void setModifierEditorOpener (ModifierEditorOpener opener) { openModifierEditor = std::move (opener); }
+    void setModifierEditorOpener (ModifierEditorOpener opener) { edits->setModifierEditorOpener (std::move (opener)); }
+
+    /** What the controls' changes do: the writes, "Set All", the grid highlight, the context
+        menu and the modifier editor. */
+    SequencerStepEdits& getEdits() noexcept { return *edits; }
 
     //==============================================================================
     /** What the block editor does when the user selects the page "Sequencer": copies the
@@ -118,29 +121,9 @@ public:
         interval, the modifier states every slow-poll interval; always: replies and time-outs. */
     void poll();
 
-    /** Writes the value stored for "Set All" in the block's current channel to the 32 steps,
-        each an undo step of its own. */
-    void setAllSteps();
-
-    /** highlightEveryNthStep() with the N the user chose in the "Grid Highlight" drop-down, or
-        0 with reset; nothing for another kind of control. */
-    void applyGridHighlight (QELEffectParam* control, bool reset);
-
-    /** Highlights steps 1, N + 1, 2N + 1 ... (none for 0), shows N in the "Grid Highlight"
-        drop-down and keeps it in the parameter store; a step whose colour stays is not
-        repainted. */
-    void highlightEveryNthStep (int every);
-
     /** Dims the steps beyond the stage count (to 168/255), shows the others fully; a step whose
         opacity stays is left alone. The reply of the stage count calls it. */
     void dimStepsBeyond (int stages);
-
-    /** Opens the modifier editor for the control's parameter, titled "Edit Modifier: <block> -
-        <parameter>" (each part only when known). */
-    void editModifier (QELEffectParam* control);
-
-    /** The control's context menu: the performance-control commands and "Edit Modifier...". */
-    void showContextMenu (QELEffectParam* control);
 
     /** The panel's rectangle and the content area inside it. */
     static juce::Rectangle<int> getPanelBounds() noexcept { return { 38, 229, 1204, 475 }; }
@@ -164,19 +147,17 @@ protected:
     void onParamState (int blockId, int paramId, juce::uint32 state) override;
 
 private:
+    friend class SequencerStepEdits;
+
     void layoutFromSkin (const SkinManager* skin);
     void restoreEditorValues();
-    void routeChange (QELEffectParam& control, int kind);
-    void writeValue (QELEffectParam& control);
-    void writeTypedValue (QELEffectParam& control);
-    void storeSetAllValue (float value);
     void pollValues();
     void pollModifierStates (juce::uint32 now);
     int getBlockChannel() const;
 
     Ded3ControlManager* controlManager = nullptr;
     PickerWindow* picker = nullptr;
-    ModifierEditorOpener openModifierEditor;
+    std::unique_ptr<SequencerStepEdits> edits;
     std::unique_ptr<QELLabelComponent> titleLabel;
     std::unique_ptr<QELDrawableButton> closeButton;
     DeviceVersionInfo version;

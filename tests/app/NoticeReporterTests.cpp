@@ -1,4 +1,5 @@
 #include "app/NoticeReporter.h"
+#include "effects/EffectDefinitionsCache.h"
 #include "effects/KR5EffectManager.h"
 #include "support/ScriptedPromptService.h"
 #include "support/TestFolder.h"
@@ -67,7 +68,7 @@ TEST_F (NoticeReporterTest, ShowsTheEffectDefinitionsCacheWarning)
 
     KR5EffectManager effects;
     ASSERT_TRUE (effects.addParamValueName (46, 12, "Studio"));
-    EXPECT_FALSE (effects.writeDefinitionsCache (blocked, 18, 3, 1));
+    EXPECT_FALSE (effects.getDefinitionsCache().write (blocked, 18, 3, 1));
 
     ASSERT_TRUE (dispatchUntilShown (1));
     const auto& shown = prompts.shown[0].prompt;

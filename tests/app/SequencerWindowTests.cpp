@@ -280,7 +280,7 @@ TEST_F (SequencerWindowTest, GridHighlightMarksEveryNthStepAndRepaintsOnlyTheSte
     for (auto* counter : counters)
         counter->count = 0; // taking the counter repaints
 
-    dialog->highlightEveryNthStep (2);
+    dialog->getEdits().highlightEveryNthStep (2);
 
     for (int n = 1; n <= numSteps; ++n)
         EXPECT_EQ (counters[(size_t) n - 1]->count > 0, n % 4 == 3) << "step " << n;

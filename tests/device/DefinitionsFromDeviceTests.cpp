@@ -1,5 +1,6 @@
 #include "DeviceTestFixture.h"
 #include "effects/EffectCatalogue.h"
+#include "effects/EffectDefinitionsCache.h"
 #include "effects/EffectTestSupport.h"
 #include "protocol/SysExTransaction.h"
 #include "simulator/SimulatedDefinitions.h"
@@ -103,7 +104,7 @@ TEST_F (DefinitionsFromDeviceTest, TheDevicesRepliesBecomeItsDefinitionsAndSurvi
     ASSERT_TRUE (folder["effectDefinitions_12_12p0.cache"].existsAsFile());
 
     effects.clearDefinitions();
-    ASSERT_TRUE (effects.readDefinitionsCache (folderText(), SimulatedKR5::model, 12, 0));
+    ASSERT_TRUE (effects.getDefinitionsCache().read (folderText(), SimulatedKR5::model, 12, 0));
     EXPECT_TRUE (EffectTest::DefinitionSnapshot::of (effects) == learnt);
     EXPECT_EQ (learnt.parameters.size(), 4u * SimulatedDefinitions::parametersPerBlock);
 }
@@ -150,7 +151,7 @@ TEST_F (DefinitionsFromDeviceTest, TheCacheIsSavedWhenADefinitionChangedAndWhenT
     devices.getNames().saveEffectDefinitionsCache();
     ASSERT_TRUE (file.existsAsFile());
 
-    ASSERT_TRUE (effects.readDefinitionsCache (folderText(), SimulatedKR5::model, 12, 0));
+    ASSERT_TRUE (effects.getDefinitionsCache().read (folderText(), SimulatedKR5::model, 12, 0));
     ASSERT_TRUE (file.deleteFile());
     devices.getNames().saveEffectDefinitionsCache();
     EXPECT_FALSE (file.exists()) << "what came from the cache is not saved again";
@@ -196,7 +197,7 @@ struct DeviceVersionTest : public DefinitionsFromDeviceTest
 
         DeviceVersionInfo version;
         ASSERT_TRUE (kr5.getIdentity().getVersionInfo (version, false));
-        effects.readDefinitionsCache (folderText(), version.model, version.major, version.minor);
+        effects.getDefinitionsCache().read (folderText(), version.model, version.major, version.minor);
         effects.setFirmwareVersion (version.major, version.minor);
 
         if (kr5.getFirmwareIdentityGate() == 0)

@@ -2,6 +2,7 @@
 #include "device/DeviceTestFixture.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
+#include "effects/EffectDefinitionsCache.h"
 #include "files/blocklib/BlockLibraryManager.h"
 #include "support/FakeEffectEditorHost.h"
 #include "support/TestFolder.h"
@@ -46,7 +47,8 @@ protected:
         effects.setFirmwareVersion (major, minor);
         effects.setFirmwareIdentity (&identity);
         holdDefinitions();
-        ASSERT_TRUE (effects.writeDefinitionsCache (folder.getFile().getFullPathName(), SimulatedKR5::model, major, minor));
+        ASSERT_TRUE (effects.getDefinitionsCache().write (folder.getFile().getFullPathName(), SimulatedKR5::model, major,
+                                                          minor));
         forgetDefinitions();
     }
 

@@ -1,3 +1,4 @@
+#include "effects/EffectDefinitionsCache.h"
 #include "EffectTestSupport.h"
 #include "platform/NoticeBoard.h"
 #include "protocol/DeviceModels.h"
@@ -33,7 +34,10 @@ struct CacheBytes
 struct DefinitionsCacheTest : public ::testing::Test
 {
     juce::String folderText() const { return folder.getFile().getFullPathName(); }
-    juce::File cacheFile (int major, int minor) const { return EffectManager::getDefinitionsCacheFile (folderText(), kr5Model, major, minor); }
+    juce::File cacheFile (int major, int minor) const
+    {
+        return EffectDefinitionsCache::getFile (folderText(), kr5Model, major, minor);
+    }
 
     bool writeFile (const juce::MemoryBlock& data, int major = 3, int minor = 1) const
     {
@@ -79,18 +83,18 @@ TEST_F (DefinitionsCacheTest, TheNameCarriesTheModelAndTheVersionUnlessItIsZero)
                            Case { 3, 1, 0, "effectDefinitions_03_1p0.cache" } })
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (EffectManager::getDefinitionsCacheFile (folderText(), c.model, c.major, c.minor), folder[c.name]);
-        EXPECT_EQ (EffectManager::getDefinitionsCacheFile (folderText() + "/", c.model, c.major, c.minor), folder[c.name]);
+        EXPECT_EQ (EffectDefinitionsCache::getFile (folderText(), c.model, c.major, c.minor), folder[c.name]);
+        EXPECT_EQ (EffectDefinitionsCache::getFile (folderText() + "/", c.model, c.major, c.minor), folder[c.name]);
     }
 
-    EXPECT_EQ (EffectManager::getDefinitionsCacheFile ("relative/folder", 18, 3, 1), juce::File());
-    EXPECT_EQ (EffectManager::getDefinitionsCacheFile ({}, 18, 3, 1), juce::File());
+    EXPECT_EQ (EffectDefinitionsCache::getFile ("relative/folder", 18, 3, 1), juce::File());
+    EXPECT_EQ (EffectDefinitionsCache::getFile ({}, 18, 3, 1), juce::File());
 }
 
 TEST_F (DefinitionsCacheTest, WhatIsWrittenReadsBackEqual)
 {
     fill (effects);
-    ASSERT_TRUE (effects.writeDefinitionsCache (folderText(), kr5Model, 3, 1));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (folderText(), kr5Model, 3, 1));
 
     juce::MemoryBlock written;
     ASSERT_TRUE (cacheFile (3, 1).loadFileAsData (written));
@@ -100,7 +104,7 @@ TEST_F (DefinitionsCacheTest, WhatIsWrittenReadsBackEqual)
     EXPECT_TRUE (effects.isAnyDefinitionChanged()) << "saving leaves the changed flags set";
 
     GenerationEffectManager loaded;
-    ASSERT_TRUE (loaded.readDefinitionsCache (folderText(), kr5Model, 3, 1));
+    ASSERT_TRUE (loaded.getDefinitionsCache().read (folderText(), kr5Model, 3, 1));
     EXPECT_TRUE (DefinitionSnapshot::of (loaded) == DefinitionSnapshot::of (effects));
     EXPECT_EQ (DefinitionSnapshot::of (loaded).parameters.size(), 4u);
     EXPECT_EQ (loaded.getFirmwareIdentity(), effects.getFirmwareIdentity());
@@ -138,7 +142,7 @@ TEST_F (DefinitionsCacheTest, EachFormatVersionLoadsTheFieldsItHas)
         EffectManager::FirmwareIdentity before {};
         before.fill (0x55);
         loaded.setFirmwareIdentity (&before);
-        ASSERT_TRUE (loaded.readDefinitionsCache (folderText(), kr5Model, 3, 1));
+        ASSERT_TRUE (loaded.getDefinitionsCache().read (folderText(), kr5Model, 3, 1));
 
         const auto definition = loaded.getParamDefinition (compressor1, 12);
         ASSERT_NE (definition.get(), nullptr);
@@ -159,7 +163,7 @@ TEST_F (DefinitionsCacheTest, AFileEndingAfterItsHeaderLoadsNoDefinitions)
     CacheBytes file;
     ASSERT_TRUE (writeFile (file.header (4).getData()));
 
-    EXPECT_TRUE (effects.readDefinitionsCache (folderText(), kr5Model, 3, 1));
+    EXPECT_TRUE (effects.getDefinitionsCache().read (folderText(), kr5Model, 3, 1));
     EXPECT_FALSE (effects.hasDefinitions()) << "what was held before is cleared";
 }
 
@@ -176,7 +180,7 @@ TEST_F (DefinitionsCacheTest, AForeignFormatVersionLeavesTheDefinitionsButNotThe
         file.i32 (8).i32 (2).u16 ((juce::uint16) version).identity (1).i32 (0);
         ASSERT_TRUE (writeFile (file.getData()));
 
-        EXPECT_FALSE (effects.readDefinitionsCache (folderText(), kr5Model, 3, 1));
+        EXPECT_FALSE (effects.getDefinitionsCache().read (folderText(), kr5Model, 3, 1));
         EXPECT_TRUE (DefinitionSnapshot::of (effects) == before);
 
         int major = 0, minor = 0;
@@ -190,7 +194,7 @@ TEST_F (DefinitionsCacheTest, AForeignFormatVersionLeavesTheDefinitionsButNotThe
 TEST_F (DefinitionsCacheTest, AFileCutAnywhereKeepsTheDefinitionsReadWholeBeforeTheCut)
 {
     fill (effects);
-    ASSERT_TRUE (effects.writeDefinitionsCache (folderText(), kr5Model, 3, 1));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (folderText(), kr5Model, 3, 1));
     juce::MemoryBlock whole;
     ASSERT_TRUE (cacheFile (3, 1).loadFileAsData (whole));
 
@@ -216,7 +220,7 @@ TEST_F (DefinitionsCacheTest, AFileCutAnywhereKeepsTheDefinitionsReadWholeBefore
 
         GenerationEffectManager loaded;
         ASSERT_TRUE (loaded.addParamValueName (delay1, 1, "Held before"));
-        const auto result = loaded.readDefinitionsCache (folderText(), kr5Model, 3, 1);
+        const auto result = loaded.getDefinitionsCache().read (folderText(), kr5Model, 3, 1);
 
         const auto headerOnly = length >= headerSize && length < headerSize + countSize;
         EXPECT_EQ (result, headerOnly);
@@ -272,7 +276,7 @@ TEST_F (DefinitionsCacheTest, CountsAndLengthsAreNeverTrustedBeyondTheFile)
         c.build (file);
         ASSERT_TRUE (writeFile (file.getData()));
         GenerationEffectManager loaded;
-        EXPECT_FALSE (loaded.readDefinitionsCache (folderText(), kr5Model, 3, 1));
+        EXPECT_FALSE (loaded.getDefinitionsCache().read (folderText(), kr5Model, 3, 1));
         EXPECT_EQ (loaded.findEffectDefinition (compressorType) != nullptr, c.keepsAWholeDefinition)
             << "only whole definitions are kept";
     }
@@ -283,10 +287,10 @@ TEST_F (DefinitionsCacheTest, MissingFilesAndFoldersAreNotRead)
     fill (effects);
     const auto before = DefinitionSnapshot::of (effects);
 
-    EXPECT_FALSE (effects.readDefinitionsCache (folderText(), kr5Model, 3, 1)) << "no file";
+    EXPECT_FALSE (effects.getDefinitionsCache().read (folderText(), kr5Model, 3, 1)) << "no file";
     ASSERT_TRUE (cacheFile (4, 0).createDirectory());
-    EXPECT_FALSE (effects.readDefinitionsCache (folderText(), kr5Model, 4, 0)) << "a folder of that name";
-    EXPECT_FALSE (effects.readDefinitionsCache ("not/a/full/path", kr5Model, 3, 1));
+    EXPECT_FALSE (effects.getDefinitionsCache().read (folderText(), kr5Model, 4, 0)) << "a folder of that name";
+    EXPECT_FALSE (effects.getDefinitionsCache().read ("not/a/full/path", kr5Model, 3, 1));
     EXPECT_TRUE (DefinitionSnapshot::of (effects) == before);
     int major = 0, minor = 0;
     effects.getFirmwareVersion (major, minor);
@@ -296,12 +300,12 @@ TEST_F (DefinitionsCacheTest, MissingFilesAndFoldersAreNotRead)
 TEST_F (DefinitionsCacheTest, TheWriterNamesTheFileByTheStoredVersion)
 {
     fill (effects);
-    ASSERT_TRUE (effects.writeDefinitionsCache (folderText(), kr5Model, 0, 0));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (folderText(), kr5Model, 0, 0));
     EXPECT_TRUE (folder["effectDefinitions_12.cache"].existsAsFile()) << "firmware 0.0 leaves the version out";
 
     effects.setFirmwareVersion (0, 0);
     ASSERT_TRUE (effects.addParamValueName (compressor1, 1, "Kept"));
-    ASSERT_TRUE (effects.writeDefinitionsCache (folderText(), kr5Model, 5, 2));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (folderText(), kr5Model, 5, 2));
     EXPECT_TRUE (folder["effectDefinitions_12_0p0.cache"].existsAsFile())
         << "the arguments only decide whether the version part is there";
     EXPECT_FALSE (folder["effectDefinitions_12_5p2.cache"].exists());
@@ -310,14 +314,14 @@ TEST_F (DefinitionsCacheTest, TheWriterNamesTheFileByTheStoredVersion)
 TEST_F (DefinitionsCacheTest, ASecondSaveWithoutChangesRewritesTheFile)
 {
     fill (effects);
-    ASSERT_TRUE (effects.writeDefinitionsCache (folderText(), kr5Model, 3, 1));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (folderText(), kr5Model, 3, 1));
     const auto file = cacheFile (3, 1);
     juce::MemoryBlock first;
     ASSERT_TRUE (file.loadFileAsData (first));
 
     ASSERT_TRUE (file.replaceWithText ("damaged"));
     ASSERT_TRUE (effects.isAnyDefinitionChanged());
-    ASSERT_TRUE (effects.writeDefinitionsCache (folderText(), kr5Model, 3, 1));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (folderText(), kr5Model, 3, 1));
 
     juce::MemoryBlock second;
     ASSERT_TRUE (file.loadFileAsData (second));
@@ -328,7 +332,7 @@ TEST_F (DefinitionsCacheTest, AMissingFolderIsCreated)
 {
     fill (effects);
     const auto nested = folder["a"].getChildFile ("b");
-    ASSERT_TRUE (effects.writeDefinitionsCache (nested.getFullPathName(), kr5Model, 3, 1));
+    ASSERT_TRUE (effects.getDefinitionsCache().write (nested.getFullPathName(), kr5Model, 3, 1));
     EXPECT_TRUE (nested.getChildFile ("effectDefinitions_12_3p1.cache").existsAsFile());
     EXPECT_TRUE (notices.takeAll().empty());
 }
@@ -339,7 +343,7 @@ TEST_F (DefinitionsCacheTest, AFolderThatCannotBeCreatedIsReportedAndNothingIsWr
     ASSERT_TRUE (folder["occupied"].replaceWithText ("a file where the folder should go"));
     const auto blocked = folder["occupied"].getChildFile ("cache").getFullPathName();
 
-    EXPECT_FALSE (effects.writeDefinitionsCache (blocked, kr5Model, 3, 1));
+    EXPECT_FALSE (effects.getDefinitionsCache().write (blocked, kr5Model, 3, 1));
 
     const auto posted = notices.takeAll();
     ASSERT_EQ (posted.size(), 1u);
@@ -349,7 +353,7 @@ TEST_F (DefinitionsCacheTest, AFolderThatCannotBeCreatedIsReportedAndNothingIsWr
     EXPECT_TRUE (posted[0].text.startsWith (prefix)) << posted[0].text;
     EXPECT_TRUE (posted[0].text.substring (prefix.length()).trim().isNotEmpty()) << "the system's error text follows";
 
-    EXPECT_FALSE (effects.writeDefinitionsCache ("relative", kr5Model, 3, 1));
+    EXPECT_FALSE (effects.getDefinitionsCache().write ("relative", kr5Model, 3, 1));
     EXPECT_EQ (notices.takeAll().size(), 1u);
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "nothing was written";
 }
@@ -360,6 +364,6 @@ TEST_F (DefinitionsCacheTest, ANameTakenByAFolderIsNeitherDeletedNorWritten)
     const auto target = cacheFile (3, 1);
     ASSERT_TRUE (target.createDirectory());
 
-    EXPECT_FALSE (effects.writeDefinitionsCache (folderText(), kr5Model, 3, 1));
+    EXPECT_FALSE (effects.getDefinitionsCache().write (folderText(), kr5Model, 3, 1));
     EXPECT_TRUE (target.isDirectory()) << "nothing is removed before the new file is written whole";
 }

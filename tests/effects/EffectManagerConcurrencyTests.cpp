@@ -1,3 +1,4 @@
+#include "effects/EffectParameterLabels.h"
 #include "EffectTestSupport.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/KR5EffectManager.h"
@@ -83,7 +84,7 @@ TEST_F (EffectManagerConcurrencyTest, PanelsReadWhileAWorkerStoresAndClears)
         {
             juce::String label;
 
-            if (effects.getParameterLabel (amp1, id, false, &layouts, label))
+            if (effects.getLabels().getParameterLabel (amp1, id, false, &layouts, label))
             {
                 EXPECT_EQ (label, "Label " + juce::String (id));
                 ++labelsRead;

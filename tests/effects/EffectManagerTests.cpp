@@ -1,3 +1,4 @@
+#include "effects/EffectParameterLabels.h"
 #include "EffectTestSupport.h"
 #include "effects/EffectCatalogue.h"
 
@@ -321,7 +322,7 @@ struct ParameterLabelTest : public EffectManagerTest
     juce::String label (int effectId, int parameterId, bool useLong = false, bool* found = nullptr)
     {
         juce::String text ("stale");
-        const auto result = effects.getParameterLabel (effectId, parameterId, useLong, &layouts, text);
+        const auto result = effects.getLabels().getParameterLabel (effectId, parameterId, useLong, &layouts, text);
 
         if (found != nullptr)
             *found = result;
@@ -336,7 +337,7 @@ struct ParameterLabelTest : public EffectManagerTest
 TEST_F (ParameterLabelTest, ControlParameters38To69AreTheSequencerSteps)
 {
     juce::String text;
-    EXPECT_FALSE (effects.getParameterLabel (controlId, 40, false, nullptr, text));
+    EXPECT_FALSE (effects.getLabels().getParameterLabel (controlId, 40, false, nullptr, text));
     EXPECT_EQ (text, "Sequencer 3");
 
     EXPECT_EQ (label (controlId, 38), "Sequencer 1");
@@ -372,7 +373,7 @@ TEST_F (ParameterLabelTest, TheFirstBoundControlOfTheTypesVariantGivesTheLabel)
     EXPECT_EQ (label (amp2, 20), "Gain Stage") << "a type without a variant falls back to the first";
 
     juce::String typeText;
-    EXPECT_TRUE (effects.getTypeText (amp2, typeText));
+    EXPECT_TRUE (effects.getLabels().getTypeText (amp2, typeText));
     EXPECT_EQ (typeText, "Unknown Model");
 }
 
@@ -392,10 +393,10 @@ TEST_F (ParameterLabelTest, BlocksWithoutAnEditorOrTypeGiveNothing)
     EXPECT_FALSE (found);
 
     juce::String text ("stale");
-    EXPECT_FALSE (effects.getParameterLabel (amp1, 20, false, nullptr, text));
+    EXPECT_FALSE (effects.getLabels().getParameterLabel (amp1, 20, false, nullptr, text));
     EXPECT_EQ (text, "");
 
-    EXPECT_FALSE (effects.getTypeText (globalId, text)) << "Global has no type parameter";
-    EXPECT_FALSE (effects.getTypeText (shunt, text));
-    EXPECT_FALSE (effects.getTypeText (amp1, text)) << "nothing stored for its type";
+    EXPECT_FALSE (effects.getLabels().getTypeText (globalId, text)) << "Global has no type parameter";
+    EXPECT_FALSE (effects.getLabels().getTypeText (shunt, text));
+    EXPECT_FALSE (effects.getLabels().getTypeText (amp1, text)) << "nothing stored for its type";
 }

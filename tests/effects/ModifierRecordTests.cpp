@@ -14,22 +14,22 @@ struct ModifierRecordTest : public ::testing::Test
 
 TEST_F (ModifierRecordTest, TheManagerHoldsOneRecordPerModifier)
 {
-    EXPECT_EQ (effects.getFirstModifierId(), 3);
-    EXPECT_EQ (effects.getModifierCount(), 32);
+    EXPECT_EQ (effects.getModifierRecords().getFirstModifierId(), 3);
+    EXPECT_EQ (effects.getModifierRecords().getModifierCount(), 32);
 
     for (int id = 3; id <= 34; ++id)
     {
-        const auto* record = effects.findModifierRecord (id);
+        const auto* record = effects.getModifierRecords().find (id);
         ASSERT_NE (record, nullptr);
         EXPECT_EQ (record->getId(), id);
         EXPECT_FALSE (record->isUsed());
     }
 
-    EXPECT_EQ (effects.findModifierRecord (2), nullptr);
-    EXPECT_EQ (effects.findModifierRecord (35), nullptr);
+    EXPECT_EQ (effects.getModifierRecords().find (2), nullptr);
+    EXPECT_EQ (effects.getModifierRecords().find (35), nullptr);
 
-    effects.rebuildModifierRecords();
-    EXPECT_NE (effects.findModifierRecord (34), nullptr);
+    effects.getModifierRecords().rebuild();
+    EXPECT_NE (effects.getModifierRecords().find (34), nullptr);
 }
 
 TEST_F (ModifierRecordTest, ARecordKeepsItsEntriesWithinRange)
@@ -76,20 +76,20 @@ TEST_F (ModifierRecordTest, LabelsNameTheNumberSourceAndTarget)
     EXPECT_EQ (text, "03 : Not Used");
 
     addPage (*addEditor (layouts, amplifierType, { "Clean" }).getVariant (0)).pageControls.add (makeControl (20, "Gain\nStage"));
-    auto* record = effects.findModifierRecord (5);
+    auto* record = effects.getModifierRecords().find (5);
     record->setEntry (0, { 0, 0, 0, 2, {} });
     record->setTarget (amp1, 20);
-    effects.addModifierSourceName (1, "LFO 1");
-    effects.addModifierSourceName (2, "LFO 2");
+    effects.getModifierRecords().addSourceName (1, "LFO 1");
+    effects.getModifierRecords().addSourceName (2, "LFO 2");
 
     ASSERT_TRUE (effects.getModifierLabel (5, &layouts, text));
     EXPECT_EQ (text, "03 : LFO 2 : Amp 1 (Gain Stage)");
 
-    effects.clearModifierSourceNames();
+    effects.getModifierRecords().clearSourceNames();
     ASSERT_TRUE (effects.getModifierLabel (5, nullptr, text));
     EXPECT_EQ (text, "03 :  : Amp 1 ()") << "an unnamed source and no layouts leave their parts empty";
 
-    effects.clearModifierRecords();
+    effects.getModifierRecords().clear();
     ASSERT_TRUE (effects.getModifierLabel (5, &layouts, text));
     EXPECT_EQ (text, "03 : Not Used");
 }
@@ -97,8 +97,8 @@ TEST_F (ModifierRecordTest, LabelsNameTheNumberSourceAndTarget)
 TEST_F (ModifierRecordTest, TheExportListsEveryEntryOfEveryRecord)
 {
     TestFolder folder;
-    effects.findModifierRecord (3)->setEntry (1, { 58, 20, 4, 255, "Depth" });
-    effects.findModifierRecord (34)->setEntry (24, { 2, 40, 0, 0x1234, "Last" });
+    effects.getModifierRecords().find (3)->setEntry (1, { 58, 20, 4, 255, "Depth" });
+    effects.getModifierRecords().find (34)->setEntry (24, { 2, 40, 0, 0x1234, "Last" });
 
     const auto file = folder["exports"].getChildFile ("modifiers.csv");
     ASSERT_TRUE (effects.exportModifiers (file)) << "the folder is created";

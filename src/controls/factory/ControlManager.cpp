@@ -2,6 +2,7 @@
 
 #include "controls/CabNameLabel.h"
 #include "controls/ClickableLabel.h"
+#include "controls/factory/DeviceOptionLists.h"
 #include "device/KR5DeviceManager.h"
 #include "effects/EditorControl.h"
 #include "effects/EffectCatalogue.h"
@@ -662,8 +663,17 @@ KR5ControlManager::KR5ControlManager()
 {
 }
 
-KR5ControlManager::KR5ControlManager (const Services& servicesToUse) : Ded3ControlManager (servicesToUse)
+KR5ControlManager::KR5ControlManager (const Services& servicesToUse)
+    : Ded3ControlManager (servicesToUse),
+      optionLists (std::make_unique<DeviceOptionLists> (servicesToUse.devices, servicesToUse.effects))
 {
+}
+
+KR5ControlManager::~KR5ControlManager() = default;
+
+bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 paramId, OptionList& list)
+{
+    return optionLists->fill (effectId, paramId, list);
 }
 
 std::unique_ptr<QELEffectParam> KR5ControlManager::createControl (int effectId, const EditorControl& item,

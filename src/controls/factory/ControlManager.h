@@ -17,6 +17,7 @@
 
 class Ded3DeviceManager;
 class Ded3GlobalConfiguration;
+class DeviceOptionLists;
 class EditorControl;
 class EffectLayoutManager;
 class EffectManager;
@@ -155,12 +156,17 @@ public:
 
     explicit KR5ControlManager (const Services& servicesToUse);
 
+    ~KR5ControlManager() override;
+
     std::unique_ptr<QELEffectParam> createControl (int effectId, const EditorControl& item,
                                                    const PageLayout* pageLayout, bool alternateGrid,
                                                    ListPicker* picker) override;
 
-    /** The list of the parameter by the product's rule table; see ControlOptionLists.cpp. */
+    /** The list of the parameter by the product's rule table (DeviceOptionLists). */
     bool getOptionList (juce::uint16 effectId, juce::uint16 paramId, OptionList& list) override;
 
     KR5_DECLARE_SINGLETON (KR5ControlManager)
+
+private:
+    std::unique_ptr<DeviceOptionLists> optionLists;
 };

@@ -1,8 +1,8 @@
 #include "BlockDataConverter.h"
 
 #include "BlockLibraryStatus.h"
+#include "files/presets/BlockParamConversion.h"
 #include "files/presets/ParamTranslationTables.h"
-#include "files/presets/PresetTranslatorDed3.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/DeviceInfo.h"
@@ -82,9 +82,9 @@ int BlockDataConverter::convert (const DeviceVersionInfo& entryVersion, const De
     std::vector<juce::uint16> converted ((size_t) total, 0);
 
     for (int channel = 0; channel < channels; ++channel)
-        PresetTranslatorDed3::translateBlockParams (targetModel, sourceModel, targetVersion, sourceVersion, block.id,
-                                                    perChannel, source.data() + (size_t) (channel * perChannel),
-                                                    converted.data() + (size_t) (channel * targetCount), targetCount);
+        BlockParamConversion::translate (targetModel, sourceModel, targetVersion, sourceVersion, block.id,
+                                         perChannel, source.data() + (size_t) (channel * perChannel),
+                                         converted.data() + (size_t) (channel * targetCount), targetCount);
 
     juce::Array<juce::int32> values;
     values.ensureStorageAllocated (total);

@@ -1,5 +1,12 @@
 #include "BlockLibraryEntry.h"
 
+#include "BlockFileImage.h"
+#include "BlockFileReader.h"
+#include "BlockLibraryStatus.h"
+#include "platform/NoticeBoard.h"
+#include "protocol/SysExChecksums.h"
+#include "settings/FileHelpers.h"
+
 namespace
 {
 BlockLibraryEntry::Id makeRandomId()
@@ -155,4 +162,74 @@ BlockLibraryRecord* BlockLibraryEntry::getRecord (int i) noexcept
 void BlockLibraryEntry::addRecord (juce::uint16 key, const juce::MemoryBlock& bytes)
 {
     records.push_back ({ 0, key, bytes });
+}
+
+//==============================================================================
+int BlockLibraryEntry::readFile (const juce::String& path)
+{
+    const auto source = fileFromFullPath (path);
+
+    if (source.isDirectory())
+        return BlockLibraryStatus::invalidFormat;
+
+    file = path;
+    juce::MemoryBlock bytes;
+
+    if (source == juce::File() || ! source.loadFileAsData (bytes))
+        return BlockLibraryStatus::cannotOpen;
+
+    return readFromMemory (bytes);
+}
+
+int BlockLibraryEntry::readFromMemory (const juce::MemoryBlock& bytes)
+{
+    const auto size = bytes.getSize();
+
+    if (size == 0)
+        return BlockLibraryStatus::invalidFormat;
+
+    if (sysExChecksum (bytes.getData(), size - 1) != (juce::uint8) bytes[size - 1])
+        return BlockLibraryStatus::badChecksum;
+
+    return BlockFileReader (bytes, *this).read();
+}
+
+//==============================================================================
+juce::MemoryBlock BlockLibraryEntry::createImage() const
+{
+    return BlockFileImage::create (*this);
+}
+
+juce::MemoryBlock BlockLibraryEntry::createImageVersion1() const
+{
+    return BlockFileImage::createVersionOne (*this);
+}
+
+bool BlockLibraryEntry::saveFile (const juce::String& path)
+{
+    return BlockFileImage::isWrittenAsVersionOne (modelId) ? writeFileVersion1 (path) : writeFile (path);
+}
+
+bool BlockLibraryEntry::writeFile (const juce::String& path)
+{
+    return storeImage (path, createImage());
+}
+
+bool BlockLibraryEntry::writeFileVersion1 (const juce::String& path)
+{
+    return storeImage (path, createImageVersion1());
+}
+
+bool BlockLibraryEntry::storeImage (const juce::String& path, const juce::MemoryBlock& image)
+{
+    const auto problem = writeBlockToFile (fileFromFullPath (path), image);
+
+    if (problem.isNotEmpty())
+    {
+        NoticeBoard::get().post ({ Notice::Icon::warning, "Library Write", problem });
+        return false;
+    }
+
+    file = path;
+    return true;
 }

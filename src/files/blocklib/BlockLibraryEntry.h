@@ -199,6 +199,7 @@ public:
     juce::MemoryBlock createImageVersion1() const;
 
 private:
+    friend class BlockFileImage;
     friend class BlockFileReader;
 
     /** Replaces the file at the path with the image through a temporary file, so that a failed

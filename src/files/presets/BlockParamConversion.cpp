@@ -1,10 +1,5 @@
-// PresetTranslatorDed3::translateBlockParams: one channel of one block carried to another model and
-// parameter-set version. Parameters are renumbered through the index tables, then the values whose
-// meaning changed are converted by block type.
+#include "files/presets/BlockParamConversion.h"
 
-#include "files/presets/PresetTranslatorDed3.h"
-
-#include "effects/EffectIdList.h"
 #include "effects/OtherModelCatalogues.h"
 #include "files/presets/ParamTranslationTables.h"
 #include "files/presets/ParamValueMaps.h"
@@ -388,9 +383,9 @@ void convertPerformance (const Conversion& c)
 }
 } // namespace
 
-void PresetTranslatorDed3::translateBlockParams (int targetModel, int sourceModel, int targetVersion, int sourceVersion,
-                                                 juce::uint16 effectId, int sourceCount, const juce::uint16* source,
-                                                 juce::uint16* destination, int destinationSize, const EffectIdList* grid)
+void BlockParamConversion::translate (int targetModel, int sourceModel, int targetVersion, int sourceVersion,
+                                      juce::uint16 effectId, int sourceCount, const juce::uint16* source,
+                                      juce::uint16* destination, int destinationSize, const EffectIdList* grid)
 {
     if (source == nullptr || destination == nullptr || sourceCount <= 0 || destinationSize <= 0)
         return;

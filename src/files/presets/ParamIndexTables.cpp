@@ -4,7 +4,7 @@
 // in a column. Each column is written as runs of rows moved by an offset; a later run overrides
 // an earlier one, and a row no run covers has -1 (the models of the column lack the parameter).
 
-#include "files/presets/ParamTranslationTables.h"
+#include "files/presets/ParamIndexTables.h"
 
 #include "protocol/BlockTypes.h"
 
@@ -188,13 +188,13 @@ constexpr ParamIndexTable paramIndexTables[] = {
 static_assert (std::size (paramIndexTables) == 31);
 } // namespace
 
-const ParamIndexTable* getParamIndexTables (int& count) noexcept
+const ParamIndexTable* ParamIndexTables::getAll (int& count) noexcept
 {
     count = (int) std::size (paramIndexTables);
     return paramIndexTables;
 }
 
-const ParamIndexTable* findParamIndexTable (int blockType) noexcept
+const ParamIndexTable* ParamIndexTables::find (int blockType) noexcept
 {
     for (const auto& table : paramIndexTables)
         if (blockType >= table.firstType && blockType <= table.lastType)

@@ -132,7 +132,7 @@ int mapParamIndex (int targetModel, int sourceModel, int targetVersion, int sour
     if (targetColumn == sourceColumn)
         return sourceIndex;
 
-    const auto* table = findParamIndexTable (blockType);
+    const auto* table = ParamIndexTables::find (blockType);
 
     if (table == nullptr)
         return sourceIndex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/ModelCatalogue.h"
+#include "files/presets/ParamIndexTables.h"
 
 #include <optional>
 
@@ -19,23 +20,6 @@
     Block types are always those of the model-16 catalogue. Every table is constant data searched
     linearly; nothing here allocates.
 */
-
-/** One parameter index table: the block types it serves, its rows and columns. Cell (r, c) is
-    cells[r * width + c]. */
-struct ParamIndexTable
-{
-    int firstType, lastType;
-    int rows, width;
-    const juce::int16* cells;
-
-    constexpr int cell (int row, int column) const noexcept { return cells[row * width + column]; }
-};
-
-/** The 31 parameter index tables (the Inputs share one, the Outputs another). */
-const ParamIndexTable* getParamIndexTables (int& count) noexcept;
-
-/** The index table of a block type, or nullptr for a type without one. */
-const ParamIndexTable* findParamIndexTable (int blockType) noexcept;
 
 /** The column of a model in the table kind of the block type (the six-column kind picks model 18's
     column by version); -1 for a model outside 16, 17, 18, 20 and 21. */

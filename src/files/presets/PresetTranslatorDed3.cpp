@@ -1,6 +1,7 @@
 #include "files/presets/PresetTranslatorDed3.h"
 
 #include "effects/OtherModelCatalogues.h"
+#include "files/presets/BlockParamConversion.h"
 #include "files/presets/HuffmanCodec.h"
 #include "files/presets/ParamTranslationTables.h"
 #include "protocol/DeviceInfo.h"
@@ -24,7 +25,12 @@ int reservedParameterWords (int model) noexcept
 }
 } // namespace
 
-PresetTranslatorDed3::PresetTranslatorDed3 (const juce::String& workFolderPath) : workFolder (workFolderPath) {}
+PresetTranslatorDed3::PresetTranslatorDed3 (const juce::String& workFolderPath)
+    : workFolder (workFolderPath),
+      gridTranslator (std::make_unique<PresetGridTranslator> ([this] (juce::uint16 effectId, const char* reason)
+                                                              { logRemoval (effectId, reason); }))
+{
+}
 
 PresetTranslatorDed3::~PresetTranslatorDed3() = default;
 
@@ -56,10 +62,9 @@ bool PresetTranslatorDed3::translate (juce::uint8 model)
 
 bool PresetTranslatorDed3::translateThirdGen (juce::uint8 source, juce::uint8 target)
 {
-    grid.clear();
+    gridTranslator->clear();
     sourceBody.clear();
     outputBodyWords = 0;
-    budget = budgetLimit = 0;
     sourceModel = source;
     targetModel = target;
 
@@ -98,9 +103,9 @@ bool PresetTranslatorDed3::translateThirdGen (juce::uint8 source, juce::uint8 ta
     if (sourceBody.size() < gridEnd)
         return false;
 
-    budget = to->baseBudget + reservedParameterWords (target);
-    budgetLimit = (int) to->workAreaWords;
-    buildGrid (*from, *to);
+    gridTranslator->build (source, target, targetVersion, sourceBody.data() + ThirdGenImage::gridStartWord, *from, *to,
+                           to->baseBudget + reservedParameterWords (target), (int) to->workAreaWords);
+    const auto& grid = gridTranslator->getGrid();
 
     outputBody.assign (to->workAreaWords, 0);
     std::copy (sourceBody.begin(), sourceBody.begin() + (std::ptrdiff_t) ThirdGenImage::gridStartWord, outputBody.begin());
@@ -127,6 +132,7 @@ bool PresetTranslatorDed3::translateRecords (size_t cursor)
     using namespace ThirdGenImage;
     recordBuffer.resize (findThirdGenLayout (targetModel)->imageSize / 2);
     const auto bodyWords = sourceBody.size();
+    const auto& grid = gridTranslator->getGrid();
 
     for (;;)
     {
@@ -166,9 +172,9 @@ bool PresetTranslatorDed3::translateRecords (size_t cursor)
         recordBuffer[22] = (juce::uint16) c;
 
         for (int k = 0; k < c; ++k)
-            translateBlockParams (targetModel, sourceModel, targetVersion, sourceVersion, id, n,
-                                  sourceBody.data() + cursor + recordHeaderWords + (size_t) (k * n),
-                                  recordBuffer.data() + recordHeaderWords + (size_t) (k * m), m, &grid);
+            BlockParamConversion::translate (targetModel, sourceModel, targetVersion, sourceVersion, id, n,
+                                             sourceBody.data() + cursor + recordHeaderWords + (size_t) (k * n),
+                                             recordBuffer.data() + recordHeaderWords + (size_t) (k * m), m, &grid);
 
         bool kept = grid.contains (id);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "effects/EffectIdList.h"
+#include "files/presets/PresetGridTranslator.h"
 #include "files/presets/PresetTranslator.h"
 #include "files/presets/ThirdGenImage.h"
 
@@ -43,23 +43,6 @@ public:
         does. */
     bool initImage (juce::uint8 model) override;
 
-    /**
-        Carries one channel of one block from a source model and parameter-set version to a target
-        model and version: each of the sourceCount source values goes to its index in the
-        target's numbering, then the values whose meaning changed are converted by block type
-        (type selectors, tapers, cabinet numbers, modifier links, switch functions, performance
-        slots). The block type is the effect id's in the model-16 catalogue; an unknown id copies
-        the values where the index maps and converts nothing.
-
-        destination must be zero-filled and hold destinationSize words; nothing is read or written
-        outside either array. A modifier naming a block that the grid, when given, does not hold
-        is cleared. Nothing happens without a source or destination; nothing is allocated.
-    */
-    static void translateBlockParams (int targetModel, int sourceModel, int targetVersion, int sourceVersion,
-                                      juce::uint16 effectId, int sourceCount, const juce::uint16* source,
-                                      juce::uint16* destination, int destinationSize,
-                                      const EffectIdList* grid = nullptr);
-
     /** Writes one line to the translation log, opening it first when needed. */
     void logLine (const juce::String& line);
 
@@ -73,22 +56,6 @@ private:
     */
     bool translateThirdGen (juce::uint8 source, juce::uint8 target);
 
-    /** Builds the translated grid from the source body's grid by the rules of the model pair. */
-    void buildGrid (const ThirdGenLayout& source, const ThirdGenLayout& target);
-
-    /** Appends a cell to the translated grid: kept, or replaced by the next free shunt when the
-        target lacks the block (logged), when it is a shunt, or, with the budget counted, when
-        the block does not fit the parameter space (logged). */
-    void addCell (juce::uint16 effectId, juce::uint16 routing, bool withBudget);
-
-    /** A block from outside the KR2's grid area moves into the first empty cell, with routing 0,
-        when the KR2 has it and it fits; otherwise it is dropped. */
-    void placeOutsideCell (juce::uint16 effectId);
-
-    /** The parameter words a block takes on the target; 0 for empty cells and shunts. */
-    int costOnTarget (juce::uint16 effectId) const;
-    bool isAvailableOnTarget (juce::uint16 effectId) const;
-
     /** Converts the block records and appends the kept ones to the output body; false when a
         record runs past the source body or does not fit the record buffer or the work area. */
     bool translateRecords (size_t cursor);
@@ -97,6 +64,8 @@ private:
     bool writeOutputImage (const ThirdGenLayout& target);
 
     void openLog();
+
+    /** Logs a block taken out of the translated preset, with the reason. */
     void logRemoval (juce::uint16 effectId, const char* reason);
 
     juce::String workFolder;
@@ -107,8 +76,7 @@ private:
     int sourceModel = 0, targetModel = 0, sourceVersion = 0, targetVersion = 0;
     std::vector<juce::uint16> sourceBody, outputBody, recordBuffer;
     std::vector<juce::uint8> packedBuffer;
-    EffectIdList grid;
+    std::unique_ptr<PresetGridTranslator> gridTranslator;
     size_t outputBodyWords = 0;
-    int budget = 0, budgetLimit = 0;
     juce::MemoryBlock workImage;
 };

@@ -1,6 +1,6 @@
 #include "files/blocklib/BlockLibraryManager.h"
 #include "files/presets/ParamTranslationTables.h"
-#include "files/presets/PresetTranslatorDed3.h"
+#include "files/presets/BlockParamConversion.h"
 #include "protocol/BlockDataTransfer.h"
 #include "protocol/BlockTypes.h"
 #include "protocol/DeviceInfo.h"
@@ -135,9 +135,9 @@ std::vector<juce::uint16> translatedChannel (juce::uint16 id, const juce::Array<
     for (int i = 0; i < perChannel; ++i)
         source.push_back ((juce::uint16) values[first + i]);
 
-    PresetTranslatorDed3::translateBlockParams (18, 17, firmwareToParamSetVersion (18, { 12, 0 }),
-                                                firmwareToParamSetVersion (17, { kr2Major, kr2Minor }), id, perChannel,
-                                                source.data(), target.data(), (int) target.size());
+    BlockParamConversion::translate (18, 17, firmwareToParamSetVersion (18, { 12, 0 }),
+                                     firmwareToParamSetVersion (17, { kr2Major, kr2Minor }), id, perChannel,
+                                     source.data(), target.data(), (int) target.size());
     return target;
 }
 

@@ -1,5 +1,4 @@
-#include "effects/EffectIdList.h"
-#include "files/presets/PresetTranslatorDed3.h"
+#include "files/presets/BlockParamConversion.h"
 #include "protocol/DeviceModels.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +43,9 @@ std::vector<juce::uint16> convert (const ConversionCase& c)
     for (auto id : c.grid)
         grid.add ({ id, 0 });
 
-    PresetTranslatorDed3::translateBlockParams (c.target, c.source, c.targetVersion, c.sourceVersion, c.effectId, c.count,
-                                                source.data(), destination.data(), c.destinationSize,
-                                                c.grid.empty() ? nullptr : &grid);
+    BlockParamConversion::translate (c.target, c.source, c.targetVersion, c.sourceVersion, c.effectId, c.count,
+                                     source.data(), destination.data(), c.destinationSize,
+                                     c.grid.empty() ? nullptr : &grid);
     return destination;
 }
 
@@ -199,8 +198,8 @@ TEST (BlockParamConversion, LogTaperCurvesStayWithinTheWord)
 TEST (BlockParamConversion, MissingArraysDoNothing)
 {
     std::vector<juce::uint16> source (147, 50), destination (147, 0);
-    PresetTranslatorDed3::translateBlockParams (kr5, zibFx3, 325, 300, amp1, 147, nullptr, destination.data(), 147);
-    PresetTranslatorDed3::translateBlockParams (kr5, zibFx3, 325, 300, amp1, 147, source.data(), nullptr, 147);
-    PresetTranslatorDed3::translateBlockParams (kr5, zibFx3, 325, 300, amp1, 147, source.data(), destination.data(), 0);
+    BlockParamConversion::translate (kr5, zibFx3, 325, 300, amp1, 147, nullptr, destination.data(), 147);
+    BlockParamConversion::translate (kr5, zibFx3, 325, 300, amp1, 147, source.data(), nullptr, 147);
+    BlockParamConversion::translate (kr5, zibFx3, 325, 300, amp1, 147, source.data(), destination.data(), 0);
     EXPECT_EQ (destination, std::vector<juce::uint16> (147, 0));
 }

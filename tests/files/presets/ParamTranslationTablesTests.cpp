@@ -50,7 +50,7 @@ TEST (ParamIndexTables, HaveTheirRowCountsAndWidths)
     };
 
     int count = 0;
-    const auto* tables = getParamIndexTables (count);
+    const auto* tables = ParamIndexTables::getAll (count);
     ASSERT_EQ (count, 31);
 
     for (int t = 0; t < count; ++t)
@@ -61,19 +61,19 @@ TEST (ParamIndexTables, HaveTheirRowCountsAndWidths)
         EXPECT_EQ (table.width, expected.at (table.firstType).second) << "type " << table.firstType;
 
         for (int type = table.firstType; type <= table.lastType; ++type)
-            EXPECT_EQ (findParamIndexTable (type), &table) << type;
+            EXPECT_EQ (ParamIndexTables::find (type), &table) << type;
     }
 
-    EXPECT_EQ (findParamIndexTable (41)->lastType, 45) << "the Inputs and USB share one table";
-    EXPECT_EQ (findParamIndexTable (46)->lastType, 49) << "the Outputs share one table";
-    EXPECT_EQ (findParamIndexTable (BlockType::cabinet), nullptr);
-    EXPECT_EQ (findParamIndexTable (0), nullptr);
+    EXPECT_EQ (ParamIndexTables::find (41)->lastType, 45) << "the Inputs and USB share one table";
+    EXPECT_EQ (ParamIndexTables::find (46)->lastType, 49) << "the Outputs share one table";
+    EXPECT_EQ (ParamIndexTables::find (BlockType::cabinet), nullptr);
+    EXPECT_EQ (ParamIndexTables::find (0), nullptr);
 }
 
 TEST (ParamIndexTables, EveryCellFollowsTheRules)
 {
     int count = 0;
-    const auto* tables = getParamIndexTables (count);
+    const auto* tables = ParamIndexTables::getAll (count);
 
     for (int t = 0; t < count; ++t)
     {
@@ -127,7 +127,7 @@ TEST (ParamIndexTables, KeepTheKnownRows)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (rowOf (*findParamIndexTable (c.type), c.row), c.cells) << "type " << c.type << " row " << c.row;
+        EXPECT_EQ (rowOf (*ParamIndexTables::find (c.type), c.row), c.cells) << "type " << c.type << " row " << c.row;
 }
 
 //==============================================================================

@@ -1,8 +1,7 @@
-// The switch editor's widgets: built from the skin, placed, painted and scaled.
-
-#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/KwSwitchEditorWidgets.h"
 
 #include "controls/DropDownCtrl.h"
+#include "footcontroller/KwSwitchEditor.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -13,8 +12,6 @@
 
 namespace
 {
-constexpr juce::uint32 editorBackground = 0xff2a2a2a;
-
 /** The layout buttons "1"-"8": two rows of four at this step. */
 constexpr int layoutButtonStep = 29, layoutButtonsPerRow = 4;
 
@@ -45,22 +42,31 @@ std::unique_ptr<QELPaintedButton> makePaintedButton (const SkinManager* skin, co
 
     return button;
 }
+constexpr int masterLayout = KwSwitchEditor::masterLayout;
 } // namespace
 
+KwSwitchEditorWidgets::KwSwitchEditorWidgets (KwSwitchEditor& editorToFill, const SkinManager* skinToRead)
+    : editor (editorToFill), skin (skinToRead)
+{
+}
+
+KwSwitchEditorWidgets::~KwSwitchEditorWidgets() = default;
+
 //==============================================================================
-void KwSwitchEditor::buildFromSkin()
+void KwSwitchEditorWidgets::build (const GroupBuilt& functionsBuilt)
 {
     auto* section = skin != nullptr ? skin->getSection ("KwSwitchEditor") : nullptr;
 
     if (section != nullptr && skin->getSkinXml() != nullptr)
         for (auto* group : { "Layout", "Switches", "Functions" })
-            buildGroup (*section, group);
+            buildGroup (*section, group, functionsBuilt);
 
     readFootswitchProperties (skin, skin != nullptr ? skin->getSection ("KwFootSwitch") : nullptr, switchStyle);
     createSwitchControls();
 }
 
-void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::String& group)
+void KwSwitchEditorWidgets::buildGroup (const juce::XmlElement& section, const juce::String& group,
+                                        const GroupBuilt& functionsBuilt)
 {
     // The Functions group places its widgets from its background field; the others use the
     // window's coordinates.
@@ -96,7 +102,7 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
             if (style.width == 0)
                 label->fitWidthToText();
 
-            addWidget (group, name, std::move (label));
+            add (group, name, std::move (label));
         }
         else if (name == "btnLayout")
         {
@@ -113,8 +119,8 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
 
             if (button != nullptr)
             {
-                button->addListener (this);
-                addWidget (group, name, std::move (button));
+                button->addListener (&editor);
+                add (group, name, std::move (button));
             }
         }
         else if (name.startsWith ("edit"))
@@ -129,8 +135,8 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
             else
                 readout->setInputRestrictions (layoutNameLength, ZibFxReadoutProperties::printableAscii());
 
-            readout->addChangeListener (this);
-            addWidget (group, name, std::move (readout));
+            readout->addChangeListener (&editor);
+            add (group, name, std::move (readout));
         }
         else if (name.startsWith ("dd"))
         {
@@ -138,8 +144,8 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
             readDropDownProperties (skin, element, props);
             auto dropDown = Z3DropDownCtrl::create (props);
             dropDown->setTopLeftPosition (origin + props.bounds.getPosition());
-            dropDown->addChangeListener (this);
-            addWidget (group, name, std::move (dropDown));
+            dropDown->addChangeListener (&editor);
+            add (group, name, std::move (dropDown));
         }
     }
 
@@ -152,15 +158,14 @@ void KwSwitchEditor::buildGroup (const juce::XmlElement& section, const juce::St
                 readDropDownProperties (skin, element, style);
 
         createFunctionDropDowns (section, style, origin);
-        createColourSwatches (section, origin);
-        prepareOverrideSection();
+        functionsBuilt (section, origin);
     }
 
-    if (auto* master = dynamic_cast<juce::Button*> (findWidget ("Layout", "btnLayoutMaster")))
+    if (auto* master = dynamic_cast<juce::Button*> (find ("Layout", "btnLayoutMaster")))
         layoutButtons[masterLayout] = master;
 }
 
-void KwSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style,
+void KwSwitchEditorWidgets::createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style,
                                               juce::Point<int> origin)
 {
     using namespace SwitchEditorSupport;
@@ -173,48 +178,18 @@ void KwSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
         if (index < 0 || functionDropDowns[(size_t) index] != nullptr)
             continue;
 
-        auto dropDown = makeFunctionDropDown (*element, style, origin, footControllerObject);
-        dropDown->addChangeListener (this);
+        auto dropDown = makeFunctionDropDown (*element, style, origin, KwSwitchEditor::footControllerObject);
+        dropDown->addChangeListener (&editor);
         functionDropDowns[(size_t) index] = dropDown.get();
-        addWidget ("Functions", name, std::move (dropDown));
+        add ("Functions", name, std::move (dropDown));
 
         // The value drop-downs show once the function gives their slot a caption.
         if (index % slotsPerHalf >= firstValueSlot)
             functionDropDowns[(size_t) index]->setVisible (false);
     }
-
-    createFunctionLists();
-
-    // The custom labels wait, disabled, for a display choice of "Custom".
-    for (auto tap : { true, false })
-        refreshDisplayControls (tap);
 }
 
-void KwSwitchEditor::createFunctionLists()
-{
-    using namespace SwitchEditorSupport;
-
-    const auto dropDownsOf = [this] (int half)
-    {
-        SwitchFunctionLists::DropDowns set;
-        const auto base = (size_t) (half * slotsPerHalf);
-        set.category = functionDropDowns[base + categorySlot];
-        set.function = functionDropDowns[base + functionSlot];
-        set.display = functionDropDowns[base + displaySlot];
-
-        for (size_t i = 0; i < (size_t) SwitchFunctionValues::numValues; ++i)
-            set.values[i] = functionDropDowns[base + firstValueSlot + i];
-
-        return set;
-    };
-
-    const auto& deviceServices = getServices();
-    const SwitchFunctionLists::Sources sources { deviceServices.devices, controls, deviceServices.settings, picker, &poller->getBankSize() };
-    tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), poller->getHalfValues (true), sources, SwitchFunctionLists::Selection::byId);
-    holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), poller->getHalfValues (false), sources, SwitchFunctionLists::Selection::byId);
-}
-
-void KwSwitchEditor::createLayoutButtons (const juce::XmlElement& element)
+void KwSwitchEditorWidgets::createLayoutButtons (const juce::XmlElement& element)
 {
     QELPaintedButtonStyle style;
     QELPaintedButton::readSkinProps (skin, &element, style);
@@ -232,29 +207,29 @@ void KwSwitchEditor::createLayoutButtons (const juce::XmlElement& element)
         button->setParamName (juce::String (i + 1));
         button->setButtonText (juce::String (i + 1));
         button->setClickingTogglesState (false);
-        button->addListener (this);
+        button->addListener (&editor);
         layoutButtons[(size_t) i] = button.get();
-        addWidget ("Layout", "btnLayout" + juce::String (i + 1), std::move (button));
+        add ("Layout", "btnLayout" + juce::String (i + 1), std::move (button));
     }
 }
 
-void KwSwitchEditor::addWidget (const juce::String& group, const juce::String& name, std::unique_ptr<juce::Component> widget)
+void KwSwitchEditorWidgets::add (const juce::String& group, const juce::String& name, std::unique_ptr<juce::Component> widget)
 {
     if (widget == nullptr)
         return;
 
     widget->setName (name);
-    addAndMakeVisible (*widget);
+    editor.addAndMakeVisible (*widget);
     widgets[keyOf (group, name)] = std::move (widget);
 }
 
-juce::Component* KwSwitchEditor::findWidget (const juce::String& group, const juce::String& name) const
+juce::Component* KwSwitchEditorWidgets::find (const juce::String& group, const juce::String& name) const
 {
     const auto found = widgets.find (keyOf (group, name));
     return found != widgets.end() ? found->second.get() : nullptr;
 }
 
-void KwSwitchEditor::createSwitchControls()
+void KwSwitchEditorWidgets::createSwitchControls()
 {
     for (int p = 0; p < numSwitches; ++p)
     {
@@ -266,47 +241,34 @@ void KwSwitchEditor::createSwitchControls()
         control->setBounds (switchOrigin.x + gridLeft + gridStep * column, switchOrigin.y + y,
                             switchStyle.bounds.getWidth(), switchStyle.bounds.getHeight());
         control->setClickingTogglesState (false);
-        control->setDragListener (this);
-        control->addListener (this);
-        control->addMouseListener (this, false);
-        addAndMakeVisible (*control);
+        control->setDragListener (&editor);
+        control->addListener (&editor);
+        control->addMouseListener (&editor, false);
+        editor.addAndMakeVisible (*control);
         switchControls[(size_t) p] = std::move (control);
     }
 }
 
 //==============================================================================
-void KwSwitchEditor::setFocusOrder()
+Z3DropDownCtrl* KwSwitchEditorWidgets::getFunctionDropDown (bool tap, int slot) const noexcept
 {
-    juce::Array<juce::Component*> order;
+    using namespace SwitchEditorSupport;
 
-    for (auto* button : layoutButtons)
-        order.add (button);
+    if (slot < 0 || slot >= slotsPerHalf)
+        return nullptr;
 
-    for (auto* name : { "btnShowEdits1", "btnShowEdits2", "btnShowEdits3", "btnShowEdits4", "btnShowEditsHelp",
-                        "btnEZMode", "btnDevices", "btnCsMidi", "btnFSConfig" })
-        order.add (findWidget ("Layout", name));
-
-    for (auto* name : { "btnShow3", "btnShow6", "btnShow12", "ddShowAs", "btnShowAsHelp", "btnFunctionLcd", "btnFunctionFuncs" })
-        order.add (findWidget ("Switches", name));
-
-    for (auto p : { 6, 7, 8, 9, 10, 11, 0, 1, 2, 3, 4, 5 })
-        order.add (switchControls[(size_t) p].get());
-
-    addFunctionsFocusOrder (order);
-    SwitchEditorSupport::numberFocusOrder (order);
+    return functionDropDowns[(size_t) ((tap ? 0 : slotsPerHalf) + slot)];
 }
 
-void KwSwitchEditor::paint (juce::Graphics& g)
+FootswitchCtrl* KwSwitchEditorWidgets::getSwitchControl (int position) const noexcept
 {
-    g.fillAll (juce::Colour (editorBackground));
+    return juce::isPositiveAndBelow (position, numSwitches) ? switchControls[(size_t) position].get() : nullptr;
+}
 
+void KwSwitchEditorWidgets::paintFields (juce::Graphics& g) const
+{
     for (auto* key : { "Layout/fieldBackground", "Layout/fieldLayoutName", "Switches/fieldBackground", "Functions/fieldBackground" })
         for (auto& [name, field] : fields)
             if (name == key)
                 paintField (g, field);
-}
-
-void KwSwitchEditor::applyScale (bool apply)
-{
-    applyScaleToComponent (*this, apply);
 }

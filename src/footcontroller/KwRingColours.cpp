@@ -1,8 +1,7 @@
-// The switch editor's ring colours: the swatches of the FUNCTIONS group and the LED ring each
-// switch control shows.
+#include "footcontroller/KwRingColours.h"
 
 #include "footcontroller/KwSwitchEditor.h"
-
+#include "footcontroller/KwSwitchEditorWidgets.h"
 #include "footcontroller/KwSwitchParameters.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
@@ -26,10 +25,16 @@ const juce::XmlElement* findFunctionsElement (const juce::XmlElement& section, c
 
     return nullptr;
 }
+constexpr int numSwitches = KwSwitchEditor::numSwitches;
 } // namespace
 
+KwRingColours::KwRingColours (KwSwitchEditor& editorToServe, const SkinManager* skinToRead, const KwSwitchPoller& pollerToRead)
+    : editor (editorToServe), skin (skinToRead), poller (pollerToRead)
+{
+}
+
 //==============================================================================
-void KwSwitchEditor::createColourSwatches (const juce::XmlElement& section, juce::Point<int> origin)
+void KwRingColours::createSwatches (const juce::XmlElement& section, juce::Point<int> origin, KwSwitchEditorWidgets& widgets)
 {
     QELPaintedButtonStyle style;
     QELPaintedButton::readSkinProps (skin, findFunctionsElement (section, "color_btn_props"), style);
@@ -40,14 +45,14 @@ void KwSwitchEditor::createColourSwatches (const juce::XmlElement& section, juce
         if (! style.valid || (int) colourSwatches.size() >= numSwatchColours)
             break;
 
-        auto button = SwitchEditorSupport::makeColourSwatch (*element, style, origin, *this);
+        auto button = SwitchEditorSupport::makeColourSwatch (*element, style, origin, editor);
         const auto value = (int) colourSwatches.size() + 1;
         colourSwatches.push_back ({ button.get(), value });
-        addWidget ("Functions", "color" + juce::String (value), std::move (button));
+        widgets.add ("Functions", "color" + juce::String (value), std::move (button));
     }
 
     for (auto [name, value] : { std::pair { "btnColorOff", offColour }, std::pair { "btnColorDefault", defaultColour } })
-        if (auto* button = dynamic_cast<QELPaintedButton*> (findWidget ("Functions", name)))
+        if (auto* button = dynamic_cast<QELPaintedButton*> (widgets.find ("Functions", name)))
             colourSwatches.push_back ({ button, value });
 
     if (auto* selection = findFunctionsElement (section, "color-selection"))
@@ -61,14 +66,14 @@ void KwSwitchEditor::createColourSwatches (const juce::XmlElement& section, juce
 }
 
 //==============================================================================
-int KwSwitchEditor::getDefaultRingColour (int category, int function) const
+int KwRingColours::getDefaultRingColour (int category, int function) const
 {
     // The device's default colours of categories 1-7, then of 10-13.
     if (category >= 1 && category <= 7)
-        return poller->getColourDefault (category - 1);
+        return poller.getColourDefault (category - 1);
 
     if (category >= 10 && category <= 13)
-        return poller->getColourDefault (category - 3);
+        return poller.getColourDefault (category - 3);
 
     if (category == looperCategory)
         return juce::isPositiveAndBelow (function, (int) std::size (looperColours)) ? looperColours[function] : offColour;
@@ -76,12 +81,12 @@ int KwSwitchEditor::getDefaultRingColour (int category, int function) const
     return offColour;
 }
 
-void KwSwitchEditor::refreshRingColour (int switchIndex)
+void KwRingColours::refresh (int switchIndex)
 {
-    const auto own = juce::isPositiveAndBelow (switchIndex, numSwitches) ? poller->getSwitchValues (switchIndex).ringColour.value
+    const auto own = juce::isPositiveAndBelow (switchIndex, numSwitches) ? poller.getSwitchValues (switchIndex).ringColour.value
                                                                          : defaultColour;
 
-    if (switchIndex == currentSwitch)
+    if (switchIndex == editor.getCurrentSwitch())
     {
         auto* selection = skin != nullptr && selectionImage.isNotEmpty() ? skin->getDrawable (selectionImage, false) : nullptr;
 
@@ -100,7 +105,7 @@ void KwSwitchEditor::refreshRingColour (int switchIndex)
         return;
 
     // The colour the switch shows: its own, a per-preset switch's, or its function's default.
-    const auto& values = poller->getSwitchValues (switchIndex);
+    const auto& values = poller.getSwitchValues (switchIndex);
     const auto override = values.perPresetOverride.value;
     auto shown = own;
 
@@ -109,19 +114,19 @@ void KwSwitchEditor::refreshRingColour (int switchIndex)
         const auto definition = values.tapValue1.value;
 
         if (values.tapCategory.value == perPresetCategory)
-            shown = definition >= 1 && definition <= numPerPreset ? poller->getPerPresetColour (definition - 1) : own;
+            shown = definition >= 1 && definition <= numPerPreset ? poller.getPerPresetColour (definition - 1) : own;
         else if (own == defaultColour)
             shown = getDefaultRingColour (values.tapCategory.value, values.tapFunction.value);
     }
     else
     {
-        shown = override < numPerPreset ? poller->getPerPresetColour (override) : own;
+        shown = override < numPerPreset ? poller.getPerPresetColour (override) : own;
 
         if (shown == defaultColour)
             shown = getDefaultRingColour (values.perPresetCategory.value, values.perPresetFunction.value);
     }
 
-    auto* control = controlShowing (switchIndex);
+    auto* control = editor.controlShowing (switchIndex);
 
     if (control == nullptr || skin == nullptr || ! juce::isPositiveAndBelow (shown, ringImages.size()))
         return;
@@ -135,16 +140,32 @@ void KwSwitchEditor::refreshRingColour (int switchIndex)
     }
 }
 
-void KwSwitchEditor::refreshAllRingColours()
+void KwRingColours::refreshAll()
 {
     for (int s = 0; s < numSwitches; ++s)
-        refreshRingColour (s);
+        refresh (s);
 }
 
-void KwSwitchEditor::setRingColour (int value)
+bool KwRingColours::handleSwatchClick (juce::Button* button)
 {
-    setParameter (ParamEdit { (juce::uint16) footControllerObject,
-                              (juce::uint16) KwSwitchParameters::ringColourOf (currentLayout, currentSwitch), paramKindSetValue,
-                              (float) value },
-                  false, nullptr);
+    for (const auto& swatch : colourSwatches)
+    {
+        if (button == swatch.button)
+        {
+            editor.setParameter (ParamEdit { (juce::uint16) KwSwitchEditor::footControllerObject,
+                                             (juce::uint16) KwSwitchParameters::ringColourOf (editor.getCurrentLayout(),
+                                                                                              editor.getCurrentSwitch()),
+                                             paramKindSetValue, (float) swatch.value },
+                                 false, nullptr);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+void KwRingColours::addFocusOrder (juce::Array<juce::Component*>& order) const
+{
+    for (const auto& swatch : colourSwatches)
+        order.add (swatch.button);
 }

@@ -1,12 +1,9 @@
-// The product's fixed option lists of drop-downs: KR5ControlManager::getOptionList.
-
-#include "ControlManager.h"
+#include "DeviceOptionLists.h"
 
 #include "device/Ded3DeviceManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "settings/TextHelpers.h"
-
 
 namespace
 {
@@ -211,11 +208,14 @@ float displayScale (const ParamDefinition::Properties& properties)
 }
 } // namespace
 
-bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 paramId, OptionList& list)
+DeviceOptionLists::DeviceOptionLists (Ded3DeviceManager* devicesToUse, EffectManager* effectsToUse)
+    : devices (devicesToUse), effects (effectsToUse)
 {
-    const auto& available = getServices();
+}
 
-    if (available.devices == nullptr || available.effects == nullptr)
+bool DeviceOptionLists::fill (juce::uint16 effectId, juce::uint16 paramId, OptionList& list) const
+{
+    if (devices == nullptr || effects == nullptr)
         return false;
 
     const auto shuntOrNone = effectId == 0 || (effectId >= 1024 && effectId <= 1087);
@@ -226,9 +226,9 @@ bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 param
     inputs.isTempo = ! shuntOrNone && isTempoParam (effectId, paramId);
 
     int channel = 0;
-    available.devices->getRecords().getBlockChannel (effectId, channel);
+    devices->getRecords().getBlockChannel (effectId, channel);
 
-    const auto definition = available.effects->getParamDefinition (effectId, paramId);
+    const auto definition = effects->getParamDefinition (effectId, paramId);
     std::optional<ParamDefinition::Properties> properties;
     float scale = 1.0f;
     int lo = 0, hi = 0;
@@ -287,7 +287,7 @@ bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 param
         case ListKind::notes:
         {
             ParamInfo info;
-            const auto tonic = available.effects->getParamInfo (effectId, 107, channel, info) ? info.intValue : 0;
+            const auto tonic = effects->getParamInfo (effectId, 107, channel, info) ? info.intValue : 0;
 
             // A sum below zero still names a note: the index wraps into 0..11.
             for (int v = lo; v <= hi; ++v)
@@ -302,7 +302,7 @@ bool KR5ControlManager::getOptionList (juce::uint16 effectId, juce::uint16 param
 
         case ListKind::presets:
         {
-            available.devices->getNames().getPresetNames (built.names, false);
+            devices->getNames().getPresetNames (built.names, false);
 
             for (int i = 0; i < built.names.size(); ++i)
                 built.ids.add (i);

@@ -1,36 +1,41 @@
-// The sequencer dialog's edits: what a control's change becomes, "Set All", the grid highlight,
-// the context menu and the modifier editor.
-
-#include "tools/SequencerDialog.h"
+#include "tools/SequencerStepEdits.h"
 
 #include "commands/Ded3CommandTarget.h"
-#include "menus/CommandTables.h"
 #include "controls/DropDownCtrl.h"
+#include "controls/factory/ControlManager.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
+#include "effects/EffectParameterLabels.h"
 #include "effects/KR5EffectLayoutManager.h"
-#include "controls/factory/ControlManager.h"
+#include "menus/CommandTables.h"
 #include "protocol/ShuntIds.h"
+#include "tools/SequencerDialog.h"
 #include "widgets/PopupMenuRunner.h"
 #include "widgets/QELSliderComponent.h"
 #include "widgets/TablePopupMenus.h"
 
 #include <cmath>
 
-void SequencerDialog::changeListenerCallback (juce::ChangeBroadcaster* source)
+namespace
 {
-    auto* control = dynamic_cast<QELEffectParam*> (source);
+constexpr auto controlBlockId = SequencerDialog::controlBlockId;
+constexpr auto firstStepParam = SequencerDialog::firstStepParam, lastStepParam = SequencerDialog::lastStepParam;
+constexpr auto setAllParam = SequencerDialog::setAllParam, setAllValueParam = SequencerDialog::setAllValueParam,
+               gridHighlightParam = SequencerDialog::gridHighlightParam;
+constexpr auto stepHighlightColour = SequencerDialog::stepHighlightColour;
+constexpr auto editModifierItemId = SequencerDialog::editModifierItemId;
+} // namespace
 
-    if (control == nullptr || ! controls.contains (control) || control->getParamId() == QELEffectParam::noParam)
-        return;
+SequencerStepEdits::SequencerStepEdits (SequencerDialog& dialog) : owner (dialog) {}
 
-    routeChange (*control, control->getChangeKind());
+void SequencerStepEdits::write (juce::uint16 param, juce::int32 kind, float value, bool coalesce)
+{
+    owner.setParameter ({ (juce::uint16) owner.getBlockId(), param, kind, value }, coalesce, &owner.getUndoManager());
 }
 
-void SequencerDialog::routeChange (QELEffectParam& control, int kind)
+void SequencerStepEdits::routeChange (QELEffectParam& control, int kind)
 {
     const auto param = control.getParamId();
-    auto* undo = &getUndoManager();
 
     switch (kind)
     {
@@ -63,7 +68,7 @@ void SequencerDialog::routeChange (QELEffectParam& control, int kind)
                                    : kind == ParamChangeKind::stepUpFine ? paramKindStepUpFine
                                    : kind == ParamChangeKind::stepDownCoarse ? paramKindStepDownCoarse
                                                                              : paramKindStepDownFine;
-            setParameter ({ (juce::uint16) blockId, param, writeKind, 0.0f }, true, undo);
+            write (param, writeKind, 0.0f, true);
             break;
         }
 
@@ -71,7 +76,7 @@ void SequencerDialog::routeChange (QELEffectParam& control, int kind)
             if (param == gridHighlightParam)
                 applyGridHighlight (&control, true);
             else
-                setParameter ({ (juce::uint16) blockId, param, paramKindResetValue, 0.0f }, false, undo);
+                write (param, paramKindResetValue, 0.0f, false);
             break;
 
         case ParamChangeKind::typedValue:
@@ -87,47 +92,45 @@ void SequencerDialog::routeChange (QELEffectParam& control, int kind)
     }
 }
 
-void SequencerDialog::writeValue (QELEffectParam& control)
+void SequencerStepEdits::writeValue (QELEffectParam& control)
 {
     // The value of "Set All" lives in the editor: only a typed number changes it.
     if (control.getParamId() == setAllValueParam)
         return;
 
     const auto sent = control.getSentValue();
-    setParameter ({ (juce::uint16) blockId, control.getParamId(), sent.normalised ? paramKindSetNormalizedValue : paramKindSetValue,
-                    sent.value },
-                  true, &getUndoManager());
+    write (control.getParamId(), sent.normalised ? paramKindSetNormalizedValue : paramKindSetValue, sent.value, true);
 }
 
-void SequencerDialog::writeTypedValue (QELEffectParam& control)
+void SequencerStepEdits::writeTypedValue (QELEffectParam& control)
 {
     auto value = control.getFloatValue();
 
-    if (auto* effects = getServices().effects)
-        if (auto definition = effects->getParamDefinition (blockId, control.getParamId()))
+    if (auto* effects = owner.getServices().effects)
+        if (auto definition = effects->getParamDefinition (owner.getBlockId(), control.getParamId()))
             if (const auto displayScale = definition->getProperties().further1; displayScale != 0)
                 value /= (float) displayScale;
 
     if (control.getParamId() == setAllValueParam)
         storeSetAllValue (value / 100.0f);
     else if (control.getParamId() != setAllParam && control.getParamId() != gridHighlightParam)
-        setParameter ({ (juce::uint16) blockId, control.getParamId(), paramKindSetValue, value }, false, &getUndoManager());
+        write (control.getParamId(), paramKindSetValue, value, false);
 }
 
-void SequencerDialog::storeSetAllValue (float value)
+void SequencerStepEdits::storeSetAllValue (float value)
 {
-    auto* effects = getServices().effects;
+    auto* effects = owner.getServices().effects;
 
-    if (effects == nullptr || blockId == 0 || isShuntId (blockId))
+    if (effects == nullptr || owner.getBlockId() == 0 || isShuntId (owner.getBlockId()))
         return;
 
-    const auto channel = getBlockChannel();
+    const auto channel = owner.getBlockChannel();
     ParamInfo info;
 
-    if (! effects->getParamInfo (blockId, setAllValueParam, channel, info))
+    if (! effects->getParamInfo (owner.getBlockId(), setAllValueParam, channel, info))
     {
         info = {};
-        info.effectId = (juce::uint16) blockId;
+        info.effectId = (juce::uint16) owner.getBlockId();
         info.parameterId = setAllValueParam;
     }
 
@@ -138,31 +141,32 @@ void SequencerDialog::storeSetAllValue (float value)
 }
 
 //==============================================================================
-void SequencerDialog::setAllSteps()
+void SequencerStepEdits::setAllSteps()
 {
     ParamInfo stored;
-    auto* effects = getServices().effects;
-    const auto value = effects != nullptr && effects->getParamInfo (blockId, setAllValueParam, getBlockChannel(), stored)
-                           ? stored.value
-                           : 0.0f;
+    auto* effects = owner.getServices().effects;
+    const auto value =
+        effects != nullptr && effects->getParamInfo (owner.getBlockId(), setAllValueParam, owner.getBlockChannel(), stored)
+            ? stored.value
+            : 0.0f;
 
     // Each step is a parameter of its own, and so an undo step of its own.
     for (auto param = firstStepParam; param <= lastStepParam; ++param)
-        setParameter ({ (juce::uint16) blockId, param, paramKindSetValue, value }, false, &getUndoManager());
+        write (param, paramKindSetValue, value, false);
 }
 
-void SequencerDialog::applyGridHighlight (QELEffectParam* control, bool reset)
+void SequencerStepEdits::applyGridHighlight (QELEffectParam* control, bool reset)
 {
     if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (control))
         highlightEveryNthStep (reset ? 0 : dropDown->getSelectedId());
 }
 
-void SequencerDialog::highlightEveryNthStep (int every)
+void SequencerStepEdits::highlightEveryNthStep (int every)
 {
-    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (findControl (gridHighlightParam)))
+    if (auto* dropDown = dynamic_cast<Z3DropDownCtrl*> (owner.findControl (gridHighlightParam)))
         dropDown->selectItemById (every, false);
 
-    if (auto* effects = getServices().effects)
+    if (auto* effects = owner.getServices().effects)
     {
         ParamInfo info;
         info.effectId = (juce::uint16) controlBlockId;
@@ -179,7 +183,7 @@ void SequencerDialog::highlightEveryNthStep (int every)
     {
         const auto highlighted = every != 0 && counter == 0;
 
-        if (auto* slider = dynamic_cast<QELSliderComponent*> (findControl (param)))
+        if (auto* slider = dynamic_cast<QELSliderComponent*> (owner.findControl (param)))
             slider->setHighlightColour (juce::Colour (highlighted ? stepHighlightColour : 0x00000000u));
 
         if (every != 0 && ++counter == every)
@@ -188,27 +192,27 @@ void SequencerDialog::highlightEveryNthStep (int every)
 }
 
 //==============================================================================
-void SequencerDialog::editModifier (QELEffectParam* control)
+void SequencerStepEdits::editModifier (QELEffectParam* control)
 {
     if (control == nullptr || control->getParamId() == QELEffectParam::noParam || openModifierEditor == nullptr)
         return;
 
     juce::String title ("Edit Modifier"), blockName, paramName;
 
-    if (getEffectName ((juce::uint16) blockId, blockName) && blockName.isNotEmpty())
+    if (getEffectName ((juce::uint16) owner.getBlockId(), blockName) && blockName.isNotEmpty())
         title << ": " << blockName;
 
-    if (auto* effects = getServices().effects)
-        effects->getParameterLabel (blockId, control->getParamId(), false, KR5EffectLayoutManager::getInstanceWithoutCreating(),
-                                    paramName);
+    if (auto* effects = owner.getServices().effects)
+        effects->getLabels().getParameterLabel (owner.getBlockId(), control->getParamId(), false,
+                                                KR5EffectLayoutManager::getInstanceWithoutCreating(), paramName);
 
     if (paramName.isNotEmpty())
         title << " - " << paramName;
 
-    openModifierEditor (version.model, blockId, control->getParamId(), title);
+    openModifierEditor (owner.getVersion().model, owner.getBlockId(), control->getParamId(), title);
 }
 
-void SequencerDialog::showContextMenu (QELEffectParam* control)
+void SequencerStepEdits::showContextMenu (QELEffectParam* control)
 {
     auto* commandTarget = Ded3CommandTarget::getInstanceWithoutCreating();
 
@@ -221,10 +225,10 @@ void SequencerDialog::showContextMenu (QELEffectParam* control)
 
     // The performance commands are carried out by the command manager; the menu's nested loop
     // may close the dialog and delete the control meanwhile.
-    juce::Component::SafePointer<SequencerDialog> self (this);
+    juce::Component::SafePointer<SequencerDialog> self (&owner);
     const auto chosen = PopupMenuRunner::show (std::move (menu), juce::PopupMenu::Options().withTargetComponent (
                                                                      Ded3ControlManager::asComponent (control)));
 
-    if (self != nullptr && chosen == editModifierItemId && controls.contains (control))
+    if (self != nullptr && chosen == editModifierItemId && owner.getControls().contains (control))
         editModifier (control);
 }

@@ -1,6 +1,7 @@
-#include "EffectManager.h"
+#include "EffectDefinitionsCache.h"
 
 #include "CacheFileFields.h"
+#include "EffectManager.h"
 #include "platform/NoticeBoard.h"
 #include "platform/SafeFileWriter.h"
 
@@ -41,47 +42,49 @@ juce::Result createFolder (const juce::String& folder)
 }
 } // namespace
 
-juce::File EffectManager::getDefinitionsCacheFile (const juce::String& folder, int modelId, int major, int minor)
+EffectDefinitionsCache::EffectDefinitionsCache (EffectManager& effectsToStore) : effects (effectsToStore) {}
+
+juce::File EffectDefinitionsCache::getFile (const juce::String& folder, int modelId, int major, int minor)
 {
     return cacheFileIn (folder, modelId, major != 0 || minor != 0, major, minor);
 }
 
-bool EffectManager::writeDefinitionsCache (const juce::String& folder, int modelId, int major, int minor) const
+bool EffectDefinitionsCache::write (const juce::String& folder, int modelId, int major, int minor) const
 {
     const auto created = createFolder (folder);
 
     if (created.failed())
     {
-        NoticeBoard::get().post ({ Notice::Icon::warning, cacheNoticeTitle,
+        NoticeBoard::get().post ({ Notice::Icon::warning, noticeTitle,
                                    "Unable to create default directory: " + folder + "\n" + created.getErrorMessage() });
         return false;
     }
 
     int storedMajor = 0, storedMinor = 0;
-    getFirmwareVersion (storedMajor, storedMinor);
-    const auto identity = getFirmwareIdentity();
+    effects.getFirmwareVersion (storedMajor, storedMinor);
+    const auto identity = effects.getFirmwareIdentity();
     const auto file = cacheFileIn (folder, modelId, major != 0 || minor != 0, storedMajor, storedMinor);
 
     juce::MemoryOutputStream out;
-    bool written = out.writeInt (storedMajor) && out.writeInt (storedMinor) && out.writeShort ((short) cacheFormatVersion)
-                   && out.write (identity.data(), identity.size());
+    bool written = out.writeInt (storedMajor) && out.writeInt (storedMinor)
+                   && out.writeShort ((short) currentFormatVersion) && out.write (identity.data(), identity.size());
 
     {
-        const juce::ScopedReadLock sl (definitionsLock);
-        written = written && out.writeInt (definitions.size());
+        const juce::ScopedReadLock sl (effects.definitionsLock);
+        written = written && out.writeInt (effects.definitions.size());
 
-        for (const auto* definition : definitions)
-            written = written && definition != nullptr && definition->writeTo (out, cacheFormatVersion);
+        for (const auto* definition : effects.definitions)
+            written = written && definition != nullptr && definition->writeTo (out, currentFormatVersion);
     }
 
     return written && SafeFileWriter::replaceContents (file, out.getData(), out.getDataSize()).isEmpty();
 }
 
-bool EffectManager::readDefinitionsCache (const juce::String& folder, int modelId, int major, int minor)
+bool EffectDefinitionsCache::read (const juce::String& folder, int modelId, int major, int minor)
 {
     using namespace CacheFileFields;
 
-    const auto file = getDefinitionsCacheFile (folder, modelId, major, minor);
+    const auto file = getFile (folder, modelId, major, minor);
     juce::MemoryBlock contents;
 
     if (file == juce::File() || file.isDirectory() || ! file.loadFileAsData (contents))
@@ -95,33 +98,34 @@ bool EffectManager::readDefinitionsCache (const juce::String& folder, int modelI
         return false;
 
     {
-        const juce::ScopedLock sl (firmwareLock);
-        firmwareMajor = fileMajor;
+        const juce::ScopedLock sl (effects.firmwareLock);
+        effects.firmwareMajor = fileMajor;
     }
 
     if (! readInt32 (in, fileMinor))
         return false;
 
     {
-        const juce::ScopedLock sl (firmwareLock);
-        firmwareMinor = fileMinor;
+        const juce::ScopedLock sl (effects.firmwareLock);
+        effects.firmwareMinor = fileMinor;
     }
 
-    if (! readUInt16 (in, formatVersion) || formatVersion < oldestFormatVersion || formatVersion > cacheFormatVersion)
+    if (! readUInt16 (in, formatVersion) || formatVersion < oldestFormatVersion
+        || formatVersion > currentFormatVersion)
         return false;
 
-    if (formatVersion == cacheFormatVersion)
+    if (formatVersion == currentFormatVersion)
     {
-        FirmwareIdentity identity {};
+        EffectManager::FirmwareIdentity identity {};
 
         if (! readBytes (in, identity.data(), (juce::int64) identity.size()))
             return false;
 
-        const juce::ScopedLock sl (firmwareLock);
-        firmwareIdentity = identity;
+        const juce::ScopedLock sl (effects.firmwareLock);
+        effects.firmwareIdentity = identity;
     }
 
-    clearDefinitions();
+    effects.clearDefinitions();
     juce::int32 count = 0;
 
     if (! readInt32 (in, count))
@@ -132,9 +136,9 @@ bool EffectManager::readDefinitionsCache (const juce::String& folder, int modelI
 
     for (int i = 0; i < count; ++i)
     {
-        EffectDefinition::Ptr definition = new EffectDefinition (0, definitionsLock);
+        EffectDefinition::Ptr definition = new EffectDefinition (0, effects.definitionsLock);
 
-        if (! definition->readFrom (in, formatVersion) || ! appendEffectDefinition (definition))
+        if (! definition->readFrom (in, formatVersion) || ! effects.appendEffectDefinition (definition))
             return false;
     }
 

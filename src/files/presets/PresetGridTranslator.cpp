@@ -1,7 +1,4 @@
-// The grid of a translated preset: the source grid reshaped to the target's, with the blocks that
-// the target lacks or that do not fit its parameter space removed.
-
-#include "files/presets/PresetTranslatorDed3.h"
+#include "files/presets/PresetGridTranslator.h"
 
 #include "files/presets/ParamTranslationTables.h"
 #include "protocol/DeviceModels.h"
@@ -20,12 +17,20 @@ constexpr const char* notCompatible = "not compatible with device.";
 constexpr const char* exceedsParameterSpace = "effect exceeds parameter space.";
 } // namespace
 
-bool PresetTranslatorDed3::isAvailableOnTarget (juce::uint16 effectId) const
+PresetGridTranslator::PresetGridTranslator (RemovalLog logToUse) : logRemoval (std::move (logToUse)) {}
+
+void PresetGridTranslator::clear()
+{
+    grid.clear();
+    budget = limit = 0;
+}
+
+bool PresetGridTranslator::isAvailableOnTarget (juce::uint16 effectId) const
 {
     return isEffectAvailableOnModel (targetModel, effectId, paramSetVersionToFirmware (targetModel, targetVersion));
 }
 
-int PresetTranslatorDed3::costOnTarget (juce::uint16 effectId) const
+int PresetGridTranslator::costOnTarget (juce::uint16 effectId) const
 {
     if (effectId == 0 || isShunt (effectId))
         return 0;
@@ -34,7 +39,7 @@ int PresetTranslatorDed3::costOnTarget (juce::uint16 effectId) const
            + (int) ThirdGenImage::recordHeaderWords;
 }
 
-void PresetTranslatorDed3::addCell (juce::uint16 effectId, juce::uint16 routing, bool withBudget)
+void PresetGridTranslator::addCell (juce::uint16 effectId, juce::uint16 routing, bool withBudget)
 {
     bool keep = true;
 
@@ -51,7 +56,7 @@ void PresetTranslatorDed3::addCell (juce::uint16 effectId, juce::uint16 routing,
     {
         const auto cost = costOnTarget (effectId);
 
-        if (budget + cost < budgetLimit)
+        if (budget + cost < limit)
         {
             budget += cost;
         }
@@ -73,7 +78,7 @@ void PresetTranslatorDed3::addCell (juce::uint16 effectId, juce::uint16 routing,
     grid.add ({ (juce::uint16) juce::jmax (0, shunt), routing });
 }
 
-void PresetTranslatorDed3::placeOutsideCell (juce::uint16 effectId)
+void PresetGridTranslator::placeOutsideCell (juce::uint16 effectId)
 {
     if (! isAvailableOnTarget (effectId))
     {
@@ -86,7 +91,7 @@ void PresetTranslatorDed3::placeOutsideCell (juce::uint16 effectId)
 
     const auto cost = costOnTarget (effectId);
 
-    if (budget + cost >= budgetLimit)
+    if (budget + cost >= limit)
     {
         logRemoval (effectId, exceedsParameterSpace);
         return;
@@ -102,9 +107,16 @@ void PresetTranslatorDed3::placeOutsideCell (juce::uint16 effectId)
     budget += cost;
 }
 
-void PresetTranslatorDed3::buildGrid (const ThirdGenLayout& from, const ThirdGenLayout& to)
+void PresetGridTranslator::build (int sourceModel, int targetModelToUse, int targetVersionToUse,
+                                  const juce::uint16* cells, const ThirdGenLayout& from, const ThirdGenLayout& to,
+                                  int budgetStart, int budgetLimit)
 {
-    const auto* cells = sourceBody.data() + ThirdGenImage::gridStartWord;
+    grid.clear();
+    targetModel = targetModelToUse;
+    targetVersion = targetVersionToUse;
+    budget = budgetStart;
+    limit = budgetLimit;
+
     const auto idAt = [cells] (int index) { return cells[2 * index]; };
     const auto routingAt = [cells] (int index) { return cells[2 * index + 1]; };
 

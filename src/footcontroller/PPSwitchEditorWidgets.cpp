@@ -1,8 +1,8 @@
-// The per-preset switch editor's widgets: built from the skin, placed, painted and scaled.
-
-#include "footcontroller/PPSwitchEditor.h"
+#include "footcontroller/PPSwitchEditorWidgets.h"
 
 #include "controls/factory/ControlManager.h"
+#include "footcontroller/PPOverridesPage.h"
+#include "footcontroller/PPSwitchEditor.h"
 #include "footcontroller/PPSwitchSkinReading.h"
 #include "footcontroller/SwitchEditorSupport.h"
 #include "skin/SkinManager.h"
@@ -14,19 +14,34 @@ using namespace PPSwitchSkinReading;
 namespace
 {
 constexpr int switchColumns = 6, switchPitchX = 209, switchPitchY = 79, switchInset = 8;
-constexpr juce::uint32 editorBackground = 0xff2a2a2a;
+
+using Editor = PPSwitchEditor;
+constexpr auto presetSwitchObject = Editor::presetSwitchObject;
+constexpr auto numColourValues = Editor::numColourValues, defaultColour = Editor::defaultColour, offColour = Editor::offColour;
+constexpr auto categorySlot = Editor::categorySlot, functionSlot = Editor::functionSlot, displaySlot = Editor::displaySlot,
+               customSlot = Editor::customSlot, firstValueSlot = Editor::firstValueSlot, slotsPerHalf = Editor::slotsPerHalf;
+
+static_assert (PPSwitchEditorWidgets::numSwitches == Editor::numSwitches
+               && PPSwitchEditorWidgets::numActionButtons == Editor::numActionButtons);
 } // namespace
 
+PPSwitchEditorWidgets::PPSwitchEditorWidgets (PPSwitchEditor& editorToFill, const SkinManager* skinToRead)
+    : editor (editorToFill), skin (skinToRead)
+{
+}
+
+PPSwitchEditorWidgets::~PPSwitchEditorWidgets() = default;
+
 //==============================================================================
-void PPSwitchEditor::applySkin()
+void PPSwitchEditorWidgets::build (PPOverridesPage& overridesPage, juce::Component& definitionsPage)
 {
     auto* section = skin != nullptr ? skin->getSection ("PPSwitchEditor") : nullptr;
 
     if (section == nullptr || skin->getSkinXml() == nullptr)
         return;
 
-    readPageGroup (*section);
-    readOverridesGroup (*section);
+    readPageGroup (*section, overridesPage, definitionsPage);
+    readOverridesGroup (*section, overridesPage);
 
     if (auto* stroke = findInGroup (*section, "Switches", "background_field_stroke"))
         readFieldProperties (stroke, switchesStroke);
@@ -34,16 +49,17 @@ void PPSwitchEditor::applySkin()
     if (auto* fill = findInGroup (*section, "Switches", "background_field_fill"))
         readFieldProperties (fill, switchesFill);
 
-    readFunctionsGroup (*section);
+    readFunctionsGroup (*section, definitionsPage);
 
     for (auto* ring : section->getChildWithTagNameIterator ("Widget-ring"))
         ringImages.add (ring->getStringAttribute ("image"));
 
     readPPFootSwitchProperties (skin, skin->getSection ("PerPresetFootSwitch"), switchStyle);
-    createSwitchButtons();
+    createSwitchButtons (definitionsPage);
 }
 
-void PPSwitchEditor::readPageGroup (const juce::XmlElement& section)
+void PPSwitchEditorWidgets::readPageGroup (const juce::XmlElement& section, PPOverridesPage& overridesPage,
+                                           juce::Component& definitionsPage)
 {
     int pageIndex = 0;
 
@@ -56,8 +72,8 @@ void PPSwitchEditor::readPageGroup (const juce::XmlElement& section)
             LabelStyle style;
             QELLabelComponent::readSkinProps (skin, element, style);
             auto label = ClickableLabel::create (style);
-            label->addChangeListener (this);
-            addAndMakeVisible (*label);
+            label->addChangeListener (&editor);
+            editor.addAndMakeVisible (*label);
             pageButtons[(size_t) pageIndex++] = std::move (label);
         }
         else if (name == "background_page_stroke")
@@ -71,22 +87,22 @@ void PPSwitchEditor::readPageGroup (const juce::XmlElement& section)
         else if (name == "parentOverrides" || name == "parentDefinitions")
         {
             const auto position = positionOf (*element);
-            auto& page = name == "parentOverrides" ? static_cast<juce::Component&> (*overridesPage) : definitionsPage;
-            page.setBounds (position.x, position.y, getWidth(), getHeight() - position.y);
+            auto& page = name == "parentOverrides" ? static_cast<juce::Component&> (overridesPage) : definitionsPage;
+            page.setBounds (position.x, position.y, editor.getWidth(), editor.getHeight() - position.y);
         }
     }
 }
 
-void PPSwitchEditor::readOverridesGroup (const juce::XmlElement& section)
+void PPSwitchEditorWidgets::readOverridesGroup (const juce::XmlElement& section, PPOverridesPage& overridesPage)
 {
     if (auto* element = findInGroup (section, "Overrides", "btnClearAll"))
-        actionButtons[clearAllButton] = makeButton (*element, *overridesPage, {});
+        actionButtons[Editor::clearAllButton] = makeButton (*element, overridesPage, {});
 
-    overridesPage->readSkin (skin, section);
+    overridesPage.readSkin (skin, section);
 }
 
 //==============================================================================
-void PPSwitchEditor::readFunctionsGroup (const juce::XmlElement& section)
+void PPSwitchEditorWidgets::readFunctionsGroup (const juce::XmlElement& section, juce::Component& definitionsPage)
 {
     const auto* background = findInGroup (section, "Functions", "fieldBackground");
 
@@ -97,10 +113,11 @@ void PPSwitchEditor::readFunctionsGroup (const juce::XmlElement& section)
     DropDownProperties dropDownStyle;
     const juce::XmlElement* colourTemplate = nullptr;
 
-    static constexpr std::pair<const char*, ActionButton> buttonNames[] {
-        { "btnTapCopy", tapCopyButton },   { "btnTapPaste", tapPasteButton },   { "btnTapClear", tapClearButton },
-        { "btnHoldCopy", holdCopyButton }, { "btnHoldPaste", holdPasteButton }, { "btnHoldClear", holdClearButton },
-        { "btnLayoutLinks", layoutLinksButton },
+    static constexpr std::pair<const char*, Editor::ActionButton> buttonNames[] {
+        { "btnTapCopy", Editor::tapCopyButton },     { "btnTapPaste", Editor::tapPasteButton },
+        { "btnTapClear", Editor::tapClearButton },   { "btnHoldCopy", Editor::holdCopyButton },
+        { "btnHoldPaste", Editor::holdPasteButton }, { "btnHoldClear", Editor::holdClearButton },
+        { "btnLayoutLinks", Editor::layoutLinksButton },
     };
 
     for (auto* element : section.getChildWithTagNameIterator ("Widget-Functions"))
@@ -135,11 +152,12 @@ void PPSwitchEditor::readFunctionsGroup (const juce::XmlElement& section)
                 actionButtons[(size_t) which] = makeButton (*element, definitionsPage, origin);
     }
 
-    createFunctionDropDowns (section, dropDownStyle);
-    createColourButtons (section, colourTemplate);
+    createFunctionDropDowns (section, dropDownStyle, definitionsPage);
+    createColourButtons (section, colourTemplate, definitionsPage);
 }
 
-void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style)
+void PPSwitchEditorWidgets::createFunctionDropDowns (const juce::XmlElement& section, const DropDownProperties& style,
+                                                     juce::Component& definitionsPage)
 {
     const auto origin = functionsField.bounds.getPosition().toInt() - definitionsPage.getPosition();
 
@@ -152,7 +170,7 @@ void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
 
         auto dropDown = SwitchEditorSupport::makeFunctionDropDown (*element, style, origin, presetSwitchObject);
         const auto slot = index % slotsPerHalf;
-        dropDown->addChangeListener (this);
+        dropDown->addChangeListener (&editor);
 
         if (slot >= firstValueSlot)
             definitionsPage.addChildComponent (*dropDown);
@@ -162,33 +180,10 @@ void PPSwitchEditor::createFunctionDropDowns (const juce::XmlElement& section, c
         functionDropDowns[(size_t) index] = std::move (dropDown);
     }
 
-    createLists();
 }
 
-void PPSwitchEditor::createLists()
-{
-    const auto dropDownsOf = [this] (int half)
-    {
-        SwitchFunctionLists::DropDowns set;
-        const auto base = (size_t) (half * slotsPerHalf);
-        set.category = functionDropDowns[base + categorySlot].get();
-        set.function = functionDropDowns[base + functionSlot].get();
-        set.display = functionDropDowns[base + displaySlot].get();
-
-        for (int i = 0; i < SwitchFunctionValues::numValues; ++i)
-            set.values[(size_t) i] = functionDropDowns[base + firstValueSlot + (size_t) i].get();
-
-        return set;
-    };
-
-    const SwitchFunctionLists::Sources sources { getServices().devices, controls, getServices().settings, picker, &bankSize };
-    tapLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (0), tapValues, sources, SwitchFunctionLists::Selection::byId);
-    holdLists = std::make_unique<SwitchFunctionLists> (dropDownsOf (1), holdValues, sources, SwitchFunctionLists::Selection::byId);
-    tapLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
-    holdLists->setDeviceVersion (modelId, firmwareMajor, firmwareMinor);
-}
-
-void PPSwitchEditor::createColourButtons (const juce::XmlElement& section, const juce::XmlElement* templateElement)
+void PPSwitchEditorWidgets::createColourButtons (const juce::XmlElement& section, const juce::XmlElement* templateElement,
+                                                 juce::Component& definitionsPage)
 {
     const auto origin = functionsField.bounds.getPosition().toInt() - definitionsPage.getPosition();
     QELPaintedButtonStyle style;
@@ -199,7 +194,7 @@ void PPSwitchEditor::createColourButtons (const juce::XmlElement& section, const
         if (colourButtons.size() >= (size_t) (numColourValues - 2) || ! style.valid)
             break;
 
-        auto button = SwitchEditorSupport::makeColourSwatch (*element, style, origin, *this);
+        auto button = SwitchEditorSupport::makeColourSwatch (*element, style, origin, editor);
         definitionsPage.addAndMakeVisible (*button);
         const auto value = (int) colourButtons.size() + 1;
         colourButtons.push_back ({ std::move (button), value });
@@ -216,7 +211,7 @@ void PPSwitchEditor::createColourButtons (const juce::XmlElement& section, const
     }
 }
 
-void PPSwitchEditor::createSwitchButtons()
+void PPSwitchEditorWidgets::createSwitchButtons (juce::Component& definitionsPage)
 {
     const auto origin = switchesStroke.bounds.getPosition().toInt() - definitionsPage.getPosition();
     constexpr int radioGroup = 6;
@@ -231,15 +226,15 @@ void PPSwitchEditor::createSwitchButtons()
                            switchStyle.bounds.getHeight());
         button->setClickingTogglesState (true);
         button->setRadioGroupId (radioGroup, juce::dontSendNotification);
-        button->addListener (this);
-        button->addMouseListener (this, false);
+        button->addListener (&editor);
+        button->addMouseListener (&editor, false);
         definitionsPage.addAndMakeVisible (*button);
         switchButtons[(size_t) i] = std::move (button);
     }
 }
 
-std::unique_ptr<QELPaintedButton> PPSwitchEditor::makeButton (const juce::XmlElement& element, juce::Component& parent,
-                                                              juce::Point<int> origin)
+std::unique_ptr<QELPaintedButton> PPSwitchEditorWidgets::makeButton (const juce::XmlElement& element, juce::Component& parent,
+                                                                     juce::Point<int> origin)
 {
     QELPaintedButtonStyle style;
     QELPaintedButton::readSkinProps (skin, &element, style);
@@ -249,13 +244,13 @@ std::unique_ptr<QELPaintedButton> PPSwitchEditor::makeButton (const juce::XmlEle
         return nullptr;
 
     button->setTopLeftPosition (origin + style.bounds.getPosition());
-    button->addListener (this);
+    button->addListener (&editor);
     parent.addAndMakeVisible (*button);
     return button;
 }
 
-std::unique_ptr<QELLabelComponent> PPSwitchEditor::makeLabel (const juce::XmlElement& element, juce::Component& parent,
-                                                              juce::Point<int> origin)
+std::unique_ptr<QELLabelComponent> PPSwitchEditorWidgets::makeLabel (const juce::XmlElement& element, juce::Component& parent,
+                                                                     juce::Point<int> origin)
 {
     LabelStyle style;
     QELLabelComponent::readSkinProps (skin, &element, style);
@@ -271,7 +266,7 @@ std::unique_ptr<QELLabelComponent> PPSwitchEditor::makeLabel (const juce::XmlEle
 }
 
 //==============================================================================
-void PPSwitchEditor::setFocusOrder()
+void PPSwitchEditorWidgets::setFocusOrder()
 {
     juce::Array<juce::Component*> order;
 
@@ -283,7 +278,7 @@ void PPSwitchEditor::setFocusOrder()
 
     const auto addHalf = [&] (bool tap)
     {
-        const auto first = tap ? tapCopyButton : holdCopyButton;
+        const auto first = tap ? Editor::tapCopyButton : Editor::holdCopyButton;
 
         for (int b = 0; b < 3; ++b)
             order.add (actionButtons[(size_t) (first + b)].get());
@@ -294,14 +289,14 @@ void PPSwitchEditor::setFocusOrder()
 
     addHalf (true);
     addHalf (false);
-    order.add (actionButtons[layoutLinksButton].get());
+    order.add (actionButtons[Editor::layoutLinksButton].get());
 
     SwitchEditorSupport::numberFocusOrder (order);
 }
 
-void PPSwitchEditor::placePageBackground()
+void PPSwitchEditorWidgets::placePageBackground (int view)
 {
-    auto* selected = getPageButton (currentView);
+    auto* selected = getPageButton (view);
 
     if (selected == nullptr)
         return;
@@ -311,15 +306,13 @@ void PPSwitchEditor::placePageBackground()
     pageFill.bounds.setX (pageFill.bounds.getX() + shift);
 }
 
-void PPSwitchEditor::paint (juce::Graphics& g)
+void PPSwitchEditorWidgets::paintFields (juce::Graphics& g, int view, const PPOverridesPage& overridesPage) const
 {
-    g.fillAll (juce::Colour (editorBackground));
-
-    if (currentView == overridesView)
+    if (view == Editor::overridesView)
     {
-        paintField (g, overridesPage->getFieldStroke());
+        paintField (g, overridesPage.getFieldStroke());
         paintField (g, pageStroke);
-        paintField (g, overridesPage->getFieldFill());
+        paintField (g, overridesPage.getFieldFill());
         paintField (g, pageFill);
         return;
     }
@@ -331,7 +324,75 @@ void PPSwitchEditor::paint (juce::Graphics& g)
     paintField (g, functionsField);
 }
 
-void PPSwitchEditor::applyScale (bool apply)
+//==============================================================================
+void PPSwitchEditorWidgets::showSelectedColour (int colour)
 {
-    applyScaleToComponent (*this, apply);
+    auto* selection = skin != nullptr && selectionImage.isNotEmpty() ? skin->getDrawable (selectionImage, false) : nullptr;
+
+    for (auto& entry : colourButtons)
+    {
+        const auto on = entry.value == colour;
+        entry.button->setToggleState (on, juce::dontSendNotification);
+
+        if (entry.value > defaultColour && entry.value < offColour)
+            entry.button->setImages (on ? selection : nullptr, on ? selection : nullptr, on ? selection : nullptr,
+                                     selectionPlacement);
+    }
+}
+
+void PPSwitchEditorWidgets::showRing (int n, int colour)
+{
+    auto* button = getSwitchButton (n);
+
+    if (button == nullptr || ! juce::isPositiveAndBelow (colour, ringImages.size()))
+        return;
+
+    const auto& name = ringImages[colour];
+
+    if (button->getRingImageName() != name && skin != nullptr)
+    {
+        button->setRingImage (name, skin->getDrawable (name, false));
+        button->repaint();
+    }
+}
+
+int PPSwitchEditorWidgets::colourValueOf (const juce::Button* button) const noexcept
+{
+    for (auto& entry : colourButtons)
+        if (button == entry.button.get())
+            return entry.value;
+
+    return -1;
+}
+
+//==============================================================================
+PPFootSwitchCtrl* PPSwitchEditorWidgets::getSwitchButton (int n) const noexcept
+{
+    return juce::isPositiveAndBelow (n, numSwitches) ? switchButtons[(size_t) n].get() : nullptr;
+}
+
+Z3DropDownCtrl* PPSwitchEditorWidgets::getFunctionDropDown (bool tap, int slot) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, (int) slotsPerHalf)
+               ? functionDropDowns[(size_t) ((tap ? 0 : slotsPerHalf) + slot)].get()
+               : nullptr;
+}
+
+QELPaintedButton* PPSwitchEditorWidgets::getColourButton (int value) const noexcept
+{
+    for (auto& entry : colourButtons)
+        if (entry.value == value)
+            return entry.button.get();
+
+    return nullptr;
+}
+
+QELPaintedButton* PPSwitchEditorWidgets::getActionButton (int which) const noexcept
+{
+    return juce::isPositiveAndBelow (which, numActionButtons) ? actionButtons[(size_t) which].get() : nullptr;
+}
+
+ClickableLabel* PPSwitchEditorWidgets::getPageButton (int view) const noexcept
+{
+    return juce::isPositiveAndBelow (view, numPageButtons) ? pageButtons[(size_t) view].get() : nullptr;
 }
