@@ -9,6 +9,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/EffectEditorEdits.h"
 #include "editor/EffectEditorLibrary.h"
+#include "editor/EffectEditorValues.h"
 #include "editor/EffectEditorPages.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
@@ -73,6 +74,16 @@ bool MainContentCommands::isPerformPanelVisible() const
 int MainContentCommands::getEditorBlockId() const
 {
     return content.getPanelHost().getEditorBlockId();
+}
+
+juce::String MainContentCommands::getEditorChannelLabel (int blockId, int channel) const
+{
+    juce::String label;
+
+    if (auto* editor = content.getEditorPanel())
+        editor->getValues().getChannelName (blockId, channel, label);
+
+    return label;
 }
 
 bool MainContentCommands::getSelectedCell (int& row, int& column) const

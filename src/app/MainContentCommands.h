@@ -25,6 +25,7 @@ public:
     bool isManagerVisible() const override;
     bool isPerformPanelVisible() const override;
     int getEditorBlockId() const override;
+    juce::String getEditorChannelLabel (int blockId, int channel) const override;
     bool getSelectedCell (int& row, int& column) const override;
     UndoManagerClient* getFocusedUndoClient() const override;
 

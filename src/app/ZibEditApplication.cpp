@@ -90,7 +90,7 @@ bool ZibEditApplication::claimInstance (const juce::String& commandLine)
 
     refusedAsSecondInstance = true;
     setApplicationReturnValue (secondInstanceExitCode);
-    quit();
+    endProgram();
     return false;
 }
 
@@ -305,5 +305,13 @@ void ZibEditApplication::systemRequestedQuit()
     if (mainWindow != nullptr && ! mainWindow->canQuit())
         return;
 
-    quit();
+    endProgram();
+}
+
+void ZibEditApplication::endProgram()
+{
+    if (quitAction != nullptr)
+        quitAction();
+    else
+        quit();
 }

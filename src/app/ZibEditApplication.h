@@ -5,6 +5,8 @@
 #include "InstanceNotifier.h"
 #include "KR5SingletonContainer.h"
 
+#include <functional>
+
 class MainAppWindow;
 class SimulatedKR5;
 
@@ -74,7 +76,13 @@ public:
     /** The simulated KR5, or nullptr when it was not requested. */
     SimulatedKR5* getSimulatedDevice() const noexcept { return simulatedDevice.get(); }
 
+    /** Replaces what ends the program once it has agreed to quit: by default the framework's
+        quit(), which ends the message loop for good. A test that drives the program in a process
+        of its own records the request instead, so that the next test still has a message loop. */
+    void setQuitAction (std::function<void()> action) { quitAction = std::move (action); }
+
 private:
+    void endProgram();
     void installLookAndFeel();
     void prepareTextStore();
     void prepareBlockLibrary();
@@ -87,6 +95,7 @@ private:
     InstanceNotifier instanceNotifier;
     std::unique_ptr<SimulatedKR5> simulatedDevice;
     bool refusedAsSecondInstance = false;
+    std::function<void()> quitAction;
 
     JUCE_DECLARE_NON_COPYABLE (ZibEditApplication)
 };

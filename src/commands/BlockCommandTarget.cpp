@@ -179,7 +179,16 @@ bool BlockCommandTarget::getOwnTexts (int id, const CommandStateSnapshot& s, Com
     }
 
     if (isIn (id, Ids::firstChannelSelect, Ids::firstChannelSelect + 3))
-        return set ("Channel " + juce::String::charToString ((juce::juce_wchar) ('A' + id - Ids::firstChannelSelect)), {}, {});
+    {
+        const auto channel = id - Ids::firstChannelSelect;
+        auto name = "Channel " + juce::String::charToString ((juce::juce_wchar) ('A' + channel));
+        const auto label = s.channelLabels[channel];
+
+        if (label.isNotEmpty() && label != name)
+            name << ": " << label;
+
+        return set (name, {}, {});
+    }
 
     switch (id)
     {

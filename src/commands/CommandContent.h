@@ -34,6 +34,10 @@ public:
     /** The block the block editor shows; 0 for none. */
     virtual int getEditorBlockId() const = 0;
 
+    /** The block editor's label of a channel (0 for A) of the block it shows, as the device names
+        it; empty when the editor shows another block or knows no label. */
+    virtual juce::String getEditorChannelLabel (int /*blockId*/, int /*channel*/) const { return {}; }
+
     /** The grid's selected cell (row 0-5, column 0-13); false when none is selected. */
     virtual bool getSelectedCell (int& row, int& column) const = 0;
 

@@ -302,6 +302,10 @@ CommandStateSnapshot SharedCommandState::takeSnapshot() const
             s.channel = record.getChannel();
             s.channelCount = record.getChannelCount();
             s.bypassable = isBypassable ((juce::uint16) s.blockId, s.model);
+
+            if (content != nullptr)
+                for (int channel = 0; channel < s.channelCount; ++channel)
+                    s.channelLabels.add (content->getEditorChannelLabel (s.blockId, channel));
         }
 
         s.statusValid = devices->getRecords().getPresetStatus (s.status);

@@ -34,6 +34,7 @@ struct CommandStateSnapshot
     int blockId = 0; ///< of the selected cell, else of block 2 when the editor shows it
     bool blockKnown = false, shunt = false, bypassable = false;
     int blockType = 0, channel = 0, channelCount = 0;
+    juce::StringArray channelLabels; ///< the block editor's labels of the block's channels, while it shows that block
     bool cellLinked = false; ///< the selected cell is fed by or feeds another column
 
     bool statusValid = false;

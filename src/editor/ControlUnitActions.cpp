@@ -213,6 +213,12 @@ void ControlUnitActions::applyNameMask (bool masked)
             label->setCharMaskEnabled (masked);
 }
 
+void ControlUnitActions::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.eventComponent == owner.widgets.infoImage.get() && event.mouseWasClicked())
+        toggleAmpInfoPopup();
+}
+
 void ControlUnitActions::toggleAmpInfoPopup()
 {
     if (auto* popup = owner.host != nullptr ? owner.host->getAmpInfoPopup() : nullptr)

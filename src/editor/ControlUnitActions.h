@@ -11,7 +11,7 @@ class ControlUnitContent;
 
     The bar owns one and hands it the change messages of its widgets and its button clicks.
 */
-class ControlUnitActions final
+class ControlUnitActions final : public juce::MouseListener
 {
 public:
     /** The actions of the bar (which outlives it). */
@@ -22,6 +22,10 @@ public:
 
     /** Carries out a click of the preset and scene arrows, the pickers and the logo. */
     void handleButtonClick (juce::Button* button);
+
+    /** A click on the amp information icon opens or closes the amp information popup, as a
+        click on the amp labels beside it does. */
+    void mouseUp (const juce::MouseEvent& event) override;
 
     /** True after a first tap, until a second one within 2000 ms sets the tempo. */
     bool isTapArmed() const noexcept { return tapArmed; }

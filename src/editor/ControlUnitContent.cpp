@@ -288,7 +288,18 @@ void ControlUnitContent::readWidget (const juce::XmlElement& element)
     else if (name == "svgDisonnected")
         w.disconnectedImage = makeImage (element, true);
     else if (name == "svgInfo")
+    {
         w.infoImage = makeImage (element, true);
+
+        // A click on the icon toggles the amp information popup, which stays open for it.
+        if (w.infoImage != nullptr)
+        {
+            w.infoImage->setName (AmpInfoPopup::launcherName);
+            w.infoImage->setInterceptsMouseClicks (true, false);
+            w.infoImage->setMouseCursor (juce::MouseCursor::PointingHandCursor);
+            w.infoImage->addMouseListener (actions.get(), false);
+        }
+    }
     else if (name == "btnTuner")
         w.btnTuner = makePaintedButton (element, tunerCommand, true);
     else if (name == "btnSnapshot")

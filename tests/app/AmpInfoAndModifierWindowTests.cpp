@@ -97,6 +97,16 @@ TEST_F (ToolWindowTest, TheAmpInformationPopupListsTheDevicesTypesAndFollowsTheF
     tick();
     pressOn (*content->getGridPanel()->getBlock (chainRow, ampColumn));
     EXPECT_FALSE (popup->isVisible());
+
+    // The (i) icon beside the amp labels opens it, and closes it again, as the labels do.
+    auto* icon = content->getControlBar()->getWidgets().infoImage.get();
+    ASSERT_NE (icon, nullptr);
+    ASSERT_TRUE (icon->isShowing());
+    pressOn (*icon);
+    EXPECT_TRUE (popup->isVisible());
+    tick();
+    pressOn (*icon);
+    EXPECT_FALSE (popup->isVisible());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }
 

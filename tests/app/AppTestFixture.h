@@ -35,6 +35,12 @@ struct AppTest : public ::testing::Test
     NoticeBoard::ScopedOverride useNotices { notices };
     std::unique_ptr<ZibEditApplication> app = std::make_unique<ZibEditApplication>();
 
+    /** How often the program agreed to quit: the framework's quit would end the message loop of
+        this process, which every later test needs. */
+    int quitRequests = 0;
+
+    AppTest() { app->setQuitAction ([this] { ++quitRequests; }); }
+
     /** The built-in archive. */
     static std::unique_ptr<ResourceArchive> builtInArchive() { return ResourceArchive::openBuiltIn(); }
 

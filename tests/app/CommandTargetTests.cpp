@@ -10,6 +10,7 @@
 #include "controls/Z3BlockComponent.h"
 #include "device/KR5DeviceManager.h"
 #include "editor/ControlUnitContent.h"
+#include "effects/KR5EffectManager.h"
 #include "editor/ControlUnitDisplay.h"
 #include "editor/ControlUnitMenus.h"
 #include "editor/BlockLibrarySaveDlg.h"
@@ -282,6 +283,42 @@ TEST_F (CommandTargetTest, AHeldSnapshotDescribesTheStateAtItsStartUntilItEnds)
 
     EXPECT_TRUE (stateOf (1404).ticked);
     EXPECT_FALSE (stateOf (1118).active);
+}
+
+TEST_F (CommandTargetTest, TheChannelCommandsAddTheChannelsTypesWhileTheEditorShowsTheBlock)
+{
+    const auto selector = getTypeParamId (amp1);
+    ASSERT_TRUE (device->frontPanelEditValue (amp1, selector, 1, 2.0f));
+    select (chainRow, ampColumn);
+    content->getEditorPanel()->showBlock (amp1, true);
+
+    const auto definition = app->getEffectManager()->getParamDefinition (amp1, selector);
+    ASSERT_NE (definition, nullptr);
+    const auto types = definition->getValueNames();
+    juce::StringArray expected;
+
+    for (int channel = 0; channel < 4; ++channel)
+    {
+        const auto type = device->readParameters ([=] (const SimulatedParameters& p) { return p.getValue (amp1, channel, selector); });
+        expected.add ("Channel " + juce::String::charToString ((juce::juce_wchar) ('A' + channel)) + ": " + types[(int) type]);
+    }
+
+    EXPECT_EQ (expected[1], "Channel B: " + types[2]);
+    const auto names = [this]
+    {
+        juce::StringArray shown;
+
+        for (int channel = 0; channel < 4; ++channel)
+            shown.add (stateOf (CommandTables::firstChannelSelect + channel).name);
+
+        return shown;
+    };
+
+    ASSERT_TRUE (tickUntil ([&] { return names() == expected; }, 3000)) << names().joinIntoString (" | ");
+
+    // Another block in the editor: the channels keep their short names.
+    content->getEditorPanel()->showBlock (2, true);
+    EXPECT_EQ (stateOf (CommandTables::firstChannelSelect).name, "Channel A");
 }
 
 TEST_F (CommandTargetTest, BlockCommandsFollowTheSelectedBlock)

@@ -198,7 +198,8 @@ TEST_F (EditorMenusWindowTest, WhileThePerformancePanelShowsDraggingAKnobStartsT
     EXPECT_TRUE (content->isDragAndDropActive());
     EXPECT_EQ (content->getCurrentDragDescription().toString(), EffectEditorMenus::performDragDescription);
     send (drive, { { 0, { 30.0f, 0.0f } }, { 0, { 0.0f, -300.0f } } });
-    EXPECT_TRUE (tickUntil ([this] { return ! content->isDragAndDropActive(); }, 30)) << "the release ends the drag";
+    // The framework's drag image looks for the released button on a timer of its own, in real time.
+    EXPECT_TRUE (WidgetTesting::pumpUntil ([this] { return ! content->isDragAndDropActive(); })) << "the release ends the drag";
 
     // With the panel hidden the knob is edited again and a drag turns it.
     panel->hidePanel();

@@ -1,8 +1,11 @@
 #include "SimulatedWindowTest.h"
+#include "app/MainContentPanels.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3BlockComponent.h"
 #include "controls/Z3BubbleMessage.h"
+#include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitWidgets.h"
 #include "editor/GridUnitContent.h"
 #include "commands/Ded3CommandTarget.h"
 #include "effects/KR5EffectManager.h"
@@ -10,6 +13,7 @@
 #include "settings/KR5GlobalConfiguration.h"
 #include "settings/SettingsStorage.h"
 #include "simulator/SimulatedAmpTypes.h"
+#include "simulator/SimulatedParameters.h"
 #include "widgets/QELRotaryKnob.h"
 
 namespace
@@ -195,6 +199,35 @@ TEST_F (FirstRunTest, TheFirstStartReadsTheDefinitionsAndTheSecondReadsTheCache)
     ASSERT_TRUE (showAmp1());
     EXPECT_TRUE (tickUntil ([&] { return typeNames() == simulatedTypes; }, 100)) << typeNames().joinIntoString (", ");
     EXPECT_EQ (definitionRequests(), 0);
+}
+
+TEST_F (FirstRunTest, TheAmpInformationPopupNamesEachChannelsTypeOnTheFirstStart)
+{
+    ASSERT_TRUE (settle (20000));
+    auto* launcher = content->getControlBar()->getWidgets().labelInfoAmp1.get();
+    ASSERT_NE (launcher, nullptr);
+    ASSERT_TRUE (tickUntil ([launcher] { return launcher->isShowing(); }, 300));
+    pressOn (*launcher);
+    auto* popup = content->getPanels().getAmpInfoPopup();
+    ASSERT_TRUE (popup->isVisible());
+
+    const auto labelsNameTheTypes = [this, popup]
+    {
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            const auto type = device->readParameters ([channel] (const SimulatedParameters& p)
+                                                      { return p.getValue (amp1, channel, AmpInfoPopup::ampTypeParameter); });
+            const auto expected = "Amp 1: (" + juce::String::charToString ((juce::juce_wchar) ('A' + channel)) + ") "
+                                  + SimulatedAmpTypes::names[(int) type];
+
+            if (popup->getChannelLabel (0, channel)->getText() != expected)
+                return false;
+        }
+
+        return true;
+    };
+
+    EXPECT_TRUE (tickUntil (labelsNameTheTypes, 300)) << popup->getChannelLabel (0, 0)->getText().quoted();
 }
 
 TEST_F (FirstRunTest, TheDefinitionsNoticeLeavesTheControlBarsButtonsFree)

@@ -12,6 +12,7 @@
 #include "effects/EffectCatalogue.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/ParamMessage.h"
+#include "protocol/SysExTransaction.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
 #include "support/PeerInput.h"
@@ -130,20 +131,35 @@ struct SimulatedWindowTest : public AppTest
 
     /** One tick of the window. The clock moves only once the device has answered what it
         received (its replies travel in real time, which a loaded machine stretches, and none may
-        miss its time-out on the test's clock for that). The block editor's replies may then
-        arrive before the next tick, so that a loaded machine does not stretch one poll over
-        several ticks of the test clock. A reply the device drops on purpose ends the wait after
-        a short while. */
+        miss its time-out on the test's clock for that); the replies that the move made due then
+        reach the program before the tick ends. A device without reply latency answers the
+        block editor's requests of this tick at once: the tick waits for them, so that a loaded
+        machine does not stretch one poll over several ticks of the test clock, and a reply the
+        device drops on purpose ends the wait after a short while. With a latency the replies
+        wait for the next move of the clock, and the tick does not wait for them in vain. */
     void tick()
     {
         device->waitUntilIdle();
         clock.advance (MainAppWindow::tickMilliseconds);
         window->tick();
+        device->waitUntilIdle();
+        const auto repliesComeAtOnce = device->getReplyLatencyMs() == 0;
         const auto giveUpAt = juce::Time::getMillisecondCounter() + 100;
 
         do
             juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        while (! editor->getOutstandingRequests().isEmpty() && juce::Time::getMillisecondCounter() < giveUpAt);
+        while (repliesComeAtOnce && editorAwaitsReply() && juce::Time::getMillisecondCounter() < giveUpAt);
+    }
+
+    /** True while a request of the block editor has neither its reply nor its time-out. (The
+        editor hands on what ended at its next poll, so its list of requests empties only then.) */
+    bool editorAwaitsReply() const
+    {
+        for (auto* request : editor->getOutstandingRequests())
+            if (request->getState() == SysExTransaction::pending)
+                return true;
+
+        return false;
     }
 
     /** The parameter messages of a kind that the simulated KR5 received, in order. */

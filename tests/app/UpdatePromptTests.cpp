@@ -378,7 +378,8 @@ TEST_F (UpdatePromptTest, AVerifiedInstallerIsStartedAndTheProgramAsksToQuit)
     EXPECT_TRUE (dispatchUntil ([&] { return ! opened.isEmpty(); }));
     EXPECT_EQ (opened, juce::StringArray (installer.getFullPathName()));
     EXPECT_TRUE (installer.existsAsFile());
-    EXPECT_TRUE (app->getMidiProcessing()->isCommPaused()) << "the window asked the program to quit, and it agreed";
+    EXPECT_EQ (quitRequests, 1) << "the window asked the program to quit, and it agreed";
+    EXPECT_TRUE (app->getMidiProcessing()->isCommPaused());
     EXPECT_TRUE (prompts.shown.empty());
 }
 

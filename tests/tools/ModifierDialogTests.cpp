@@ -103,6 +103,14 @@ protected:
         return SimulatedDeviceTest::pollUntil (std::forward<Condition> (condition), [this] { dialog.pollParameters(); });
     }
 
+    /** Lets the requests in flight be answered and handled, without polling anew, until none is
+        outstanding. (A poll sends the dialog's next requests at once, so a wait that polls finds
+        nothing outstanding only by chance.) */
+    bool settle()
+    {
+        return tickUntil ([this] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); });
+    }
+
     /** Picks a source in the source drop-down as the user does: the choice reports itself. */
     void pickSource (int source)
     {
@@ -127,7 +135,8 @@ protected:
     {
         open();
         pickSource (source);
-        pollUntil ([&] { return dialog.getAttachedId() != 0 && dialog.getOutstandingRequests().isEmpty(); });
+        pollUntil ([&] { return dialog.getAttachedId() != 0; });
+        settle();
         const auto id = dialog.getAttachedId();
         pollUntil ([&] { return valueOnDevice (id, 0) == (float) source; });
         return id;
@@ -245,7 +254,8 @@ TEST_F (ModifierDialogTest, ASecondSourceBeforeTheReplySendsASecondAttachAndOnly
     // The engine sends the second request once the first has timed out.
     ASSERT_TRUE (tickUntil ([&] { clock.advance (100); return received (paramKindCreateModifier).size() == 2; }));
 
-    ASSERT_TRUE (pollUntil ([&] { return dialog.getAttachedId() != 0 && dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (pollUntil ([&] { return dialog.getAttachedId() != 0; }));
+    ASSERT_TRUE (settle());
     const auto id = dialog.getAttachedId();
     ASSERT_TRUE (pollUntil ([&] { return valueOnDevice (id, 0) == 4.0f; }));
 
@@ -290,7 +300,8 @@ TEST_F (ModifierDialogTest, SourceNoneDetachesAfterWritingItAndNothingWhileUnatt
     EXPECT_EQ (messages[1].b, 0);
     EXPECT_EQ (messages[1].value, 0u);
 
-    ASSERT_TRUE (pollUntil ([&] { return dialog.getOutstandingRequests().isEmpty() && modifierOnDevice() == 0; }));
+    ASSERT_TRUE (pollUntil ([&] { return modifierOnDevice() == 0; }));
+    ASSERT_TRUE (settle());
     ASSERT_TRUE (pollUntil ([&] { return ! nonSourceControlsEnabled(); }));
     EXPECT_EQ (device.readParameters ([id] (const SimulatedParameters& p) { return p.isModifierAttached (id); }), false);
 }
@@ -389,20 +400,20 @@ TEST_F (ModifierDialogTest, TheGraphReadsItsCurveOnlyWhenItsChangeNumberMoves)
     const auto id = attachWithSource (1);
     auto* graph = dynamic_cast<Z3GraphCtrl*> (dialog.getControls()[0]);
     ASSERT_NE (graph, nullptr);
-    ASSERT_TRUE (pollUntil ([&] { return ! received (paramKindGraphData).empty() && dialog.getOutstandingRequests().isEmpty(); }));
-    ASSERT_TRUE (pollUntil ([&] { return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (pollUntil ([&] { return ! received (paramKindGraphData).empty(); }));
+    ASSERT_TRUE (settle());
 
     // The same change number again: no data asked.
     device.clearRequestLog();
     dialog.pollGraphTraces (true);
-    ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
     EXPECT_EQ (received (paramKindGraphChange).size(), 1u);
     EXPECT_TRUE (received (paramKindGraphData).empty());
 
     // A linked graph stores the change number in all four traces.
     graph->setSharedKey (true);
     dialog.setParameter ({ (juce::uint16) id, ModifierDialog::maxParam, paramKindSetNormalizedValue, 0.5f }, false, nullptr);
-    ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
     device.clearRequestLog();
     dialog.pollGraphTraces (true);
     ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return ! received (paramKindGraphData).empty() && dialog.getOutstandingRequests().isEmpty(); }));
@@ -415,7 +426,7 @@ TEST_F (ModifierDialogTest, TheGraphReadsItsCurveOnlyWhenItsChangeNumberMoves)
 TEST_F (ModifierDialogTest, AfterAnEditTheNextValueReplyReadsTheCurveAgain)
 {
     const auto id = attachWithSource (1);
-    ASSERT_TRUE (pollUntil ([&] { return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
 
     // An edit of Max through its knob: the next value reply (its echo) asks for the curve again.
     auto* knob = dynamic_cast<QELRotaryKnob*> (dialog.findControl (ModifierDialog::maxParam));
@@ -424,12 +435,12 @@ TEST_F (ModifierDialogTest, AfterAnEditTheNextValueReplyReadsTheCurveAgain)
     knob->setValue (0.25f, {});
     knob->sendParamChange (ParamChangeKind::continuousChange, true, 0);
     ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return ! received (paramKindGraphChange).empty(); }));
-    ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
 
     // Without an edit a value reply asks nothing more.
     device.clearRequestLog();
     dialog.requestParamValueText (id, ModifierDialog::maxParam);
-    ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
     EXPECT_TRUE (received (paramKindGraphChange).empty());
 
 }
@@ -437,7 +448,7 @@ TEST_F (ModifierDialogTest, AfterAnEditTheNextValueReplyReadsTheCurveAgain)
 TEST_F (ModifierDialogTest, EveryChangeKindWritesItsMessage)
 {
     const auto id = attachWithSource (1);
-    ASSERT_TRUE (pollUntil ([&] { return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
 
     auto* knob = dynamic_cast<QELRotaryKnob*> (dialog.findControl (ModifierDialog::maxParam));
     auto* autoEngage = dynamic_cast<Z3DropDownCtrl*> (dialog.findControl (10));
@@ -455,7 +466,7 @@ TEST_F (ModifierDialogTest, EveryChangeKindWritesItsMessage)
     knob->setValue (0.25f, {});
     autoEngage->selectItemById (2, true);
     WidgetTesting::pumpMessages();
-    ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+    ASSERT_TRUE (settle());
 
     const Case cases[] {
         { knob, ParamChangeKind::continuousChange, paramKindSetNormalizedValue, 0.25f },
@@ -477,7 +488,7 @@ TEST_F (ModifierDialogTest, EveryChangeKindWritesItsMessage)
         EXPECT_EQ (message.a, id);
         EXPECT_EQ (message.b, c.control->getParamId());
         EXPECT_FLOAT_EQ (floatFromBits (message.value), c.value) << c.changeKind;
-        ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+        ASSERT_TRUE (settle());
     }
 
     // A typed value is divided by the definition's display scale, when it has one.
@@ -494,7 +505,7 @@ TEST_F (ModifierDialogTest, EveryChangeKindWritesItsMessage)
         ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return ! received (paramKindSetValue).empty(); }));
         EXPECT_FLOAT_EQ (floatFromBits (received (paramKindSetValue)[0].value), knob->getFloatValue() / (scale != 0 ? (float) scale : 1.0f))
             << scale;
-        ASSERT_TRUE (tickUntil ([&] { dialog.pollRequests(); return dialog.getOutstandingRequests().isEmpty(); }));
+        ASSERT_TRUE (settle());
     }
 }
 
