@@ -335,20 +335,22 @@ LocalHttpServer::Route FakeExchangeService::answerSearch (const LocalHttpServer:
                           [&] (const juce::var& a, const juce::var& b) { return forwards ? lessBy (a[key], b[key]) : lessBy (b[key], a[key]); });
     }
 
-    const auto total = matches.size();
-    const auto perPage = form["itemsPerPage"].getIntValue();
-    const auto page = juce::jmax (1, form["pageNumber"].getIntValue());
-    const auto first = perPage > 0 ? (page - 1) * perPage : 0;
-    const auto count = perPage > 0 ? juce::jlimit (0, juce::jmax (0, total - first), perPage) : total;
+    // Any page number and page size of the request: the page's place is counted wide enough for
+    // their product, and a page beyond the results is empty.
+    const auto total = (juce::int64) matches.size();
+    const auto perPage = (juce::int64) form["itemsPerPage"].getIntValue();
+    const auto page = (juce::int64) juce::jmax (1, form["pageNumber"].getIntValue());
+    const auto first = perPage > 0 ? juce::jmin (total, (page - 1) * perPage) : 0;
+    const auto count = perPage > 0 ? juce::jmin (total - first, perPage) : total;
 
     juce::Array<juce::var> pageResults;
 
-    for (int i = first; i < first + count; ++i)
-        pageResults.add (matches[i]);
+    for (auto i = first; i < first + count; ++i)
+        pageResults.add (matches[(int) i]);
 
     auto* reply = new juce::DynamicObject();
-    reply->setProperty ("totalPages", perPage > 0 ? (total + perPage - 1) / perPage : 1);
-    reply->setProperty ("totalResults", total);
+    reply->setProperty ("totalPages", perPage > 0 ? (int) ((total + perPage - 1) / perPage) : 1);
+    reply->setProperty ("totalResults", (int) total);
     reply->setProperty ("results", pageResults);
     auto route = LocalHttpServer::text (juce::JSON::toString (juce::var (reply), true), 200, "application/json");
     route.stallBeforeHeaders = fault == Fault::heldSearch;
