@@ -1306,6 +1306,10 @@ void writeExchangeServerSeeds (const juce::File& corpus)
     requests.add ("preset-file.http", juce::String ("GET /presets/Preset%201.syx HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     requests.add ("cab-file.http", juce::String ("GET /cabs/missing.syx?x=1 HTTP/1.1\r\n\r\n"));
     requests.add ("unknown-path.http", juce::String ("GET /index.html HTTP/1.0\r\n\r\n"));
+    // Page numbers and sizes whose product passed the largest int, which the service once
+    // multiplied in an int.
+    requests.add ("regression-page-far-beyond.http", post ("/zib-edit/search2.php", "searchType=preset&product=13&itemsPerPage=100000&pageNumber=100000"));
+    requests.add ("regression-largest-page-size.http", post ("/zib-edit/search2.php", "searchType=cab&product=13&itemsPerPage=2147483647"));
     requests.add ("incomplete.http", juce::String ("POST /zib-edit/search2.php HTTP/1.1\r\nContent-Length: 400\r\n\r\nsearchType=cab"));
 }
 } // namespace
