@@ -15,6 +15,31 @@ namespace
 {
 constexpr juce::uint8 kr5Model = 18;
 
+/** The text with each "%XX" made the byte it stands for, read as LocalHttpServer::textOf()
+    reads a client's bytes: the escapes may make any bytes, valid UTF-8 or not. */
+juce::String removeEscapes (const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    const auto length = text.getNumBytesAsUTF8();
+    const auto hexAt = [utf8] (size_t i) { return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) utf8[i]); };
+    juce::MemoryBlock bytes;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        auto byte = utf8[i];
+
+        if (byte == '%' && i + 2 < length && hexAt (i + 1) >= 0 && hexAt (i + 2) >= 0)
+        {
+            byte = (char) ((hexAt (i + 1) << 4) | hexAt (i + 2));
+            i += 2;
+        }
+
+        bytes.append (&byte, 1);
+    }
+
+    return LocalHttpServer::textOf (bytes.getData(), bytes.getSize());
+}
+
 /** The form fields of a body: names and values decoded ("+" a blank, "%XX" a byte). */
 juce::StringPairArray parseForm (const juce::String& body)
 {
@@ -22,8 +47,7 @@ juce::StringPairArray parseForm (const juce::String& body)
 
     for (const auto& pair : juce::StringArray::fromTokens (body, "&", {}))
     {
-        auto decode = [] (const juce::String& text)
-        { return juce::URL::removeEscapeChars (text.replaceCharacter ('+', ' ')); };
+        auto decode = [] (const juce::String& text) { return removeEscapes (text.replaceCharacter ('+', ' ')); };
         fields.set (decode (pair.upToFirstOccurrenceOf ("=", false, false)), decode (pair.fromFirstOccurrenceOf ("=", false, false)));
     }
 
@@ -382,7 +406,8 @@ LocalHttpServer::Route FakeExchangeService::answerCount (const LocalHttpServer::
 
 LocalHttpServer::Route FakeExchangeService::answerFile (const LocalHttpServer::Request& request, bool cab)
 {
-    const auto name = juce::URL::removeEscapeChars (request.path.fromFirstOccurrenceOf (cab ? "/cabs/" : "/presets/", false, false));
+    const auto name = removeEscapes (request.path.fromFirstOccurrenceOf (cab ? "/cabs/" : "/presets/", false, false)
+                                         .replaceCharacter ('+', ' '));
     const auto file = getFile (cab, name);
     const juce::ScopedLock sl (lock);
 
