@@ -1310,6 +1310,11 @@ void writeExchangeServerSeeds (const juce::File& corpus)
     // multiplied in an int.
     requests.add ("regression-page-far-beyond.http", post ("/zib-edit/search2.php", "searchType=preset&product=13&itemsPerPage=100000&pageNumber=100000"));
     requests.add ("regression-largest-page-size.http", post ("/zib-edit/search2.php", "searchType=cab&product=13&itemsPerPage=2147483647"));
+    // A request line of UTF-8 lead bytes without their continuation bytes, which once made the
+    // server's reader cut a string of a negative length, and escapes that make such bytes.
+    const char notUtf8[] = "P\xb1\xac\xab\xdf\xd0\x85\x96\xa0-edit/search2.php HTTP/1.1\r\nContent-Length: 4\r\n\r\na\xf0=\x9f";
+    requests.add ("regression-request-line-not-utf8.http", juce::MemoryBlock (notUtf8, sizeof (notUtf8) - 1));
+    requests.add ("escapes-not-utf8.http", post ("/zib-edit/search2.php", "searchType=preset&product=13&terms=%F0%9F&filterText=%E9%DF&sortBy=%C3"));
     requests.add ("incomplete.http", juce::String ("POST /zib-edit/search2.php HTTP/1.1\r\nContent-Length: 400\r\n\r\nsearchType=cab"));
 }
 } // namespace
