@@ -92,6 +92,12 @@ bool fitsInt (juce::int64 value)
 juce::Result JsonReader::parse (const juce::String& text, juce::var& result)
 {
     result = juce::var();
+
+    // The walk below and JUCE's parser step over a malformed UTF-8 sequence differently, so that
+    // a number could hide from the walk in what it takes for a string.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+        return juce::Result::fail ("not UTF-8 text");
+
     const auto limits = checkLimits (text);
 
     if (limits.failed())
