@@ -61,9 +61,10 @@ TEST (JsonReader, RefusesNumbersThatWouldOverflow)
 
 TEST (JsonReader, RefusesTextThatIsNotUtf8)
 {
-    // An escaped lead byte without its continuation bytes: the walk took the quote after it as
-    // part of the sequence and the number after the string for text, JUCE did not.
-    for (const auto* text : { "[\"\\\xe1\", 99999999999999999999999]", "[\"\xb9\"]", "[1, \xff]" })
+    // Lead bytes without their continuation bytes, escaped: the walk took the quote after one as
+    // part of the sequence and the number after the string for text, where JUCE did not, and it
+    // stepped past the end of a text whose byte count, as JUCE counts it, stops at such a byte.
+    for (const auto* text : { "[\"\\\xe1\", 99999999999999999999999]", "[\"\xb9\"]", "[1, \xff]", "{\" \x19\\\xf0," })
     {
         juce::var value = 1;
         const auto result = JsonReader::parse (juce::String::fromUTF8 (text), value);
