@@ -7,6 +7,7 @@
 
 #include "device/PresetStatus.h"
 #include "effects/GridCells.h"
+#include "editor/GlobalScaleFile.h"
 #include "files/BundleFile.h"
 #include "files/blocklib/BlockLibraryEntry.h"
 #include "files/cabs/CabSysEx.h"
@@ -17,7 +18,9 @@
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/SamplePresetBody.h"
 #include "files/presets/ThirdGenPresetBuilder.h"
+#include "footcontroller/KwLayoutFile.h"
 #include "protocol/BlockDataTransfer.h"
+#include "protocol/DeviceModels.h"
 #include "protocol/CabTransfer.h"
 #include "protocol/ParamMessageCodec.h"
 #include "protocol/PayloadLayout.h"
@@ -30,6 +33,7 @@
 #include "settings/KR5GlobalConfiguration.h"
 #include "settings/UiTextTables.h"
 #include "settings/XmlPropertiesFile.h"
+#include "setlists/SongSetListFiles.h"
 #include "simulator/SimulatedKR5.h"
 #include "skin/FaultyResources.h"
 
@@ -962,15 +966,18 @@ void writeXmlSeeds (const juce::File& corpus)
                               "</CONFIG>\n"));
 }
 
-/** A zip archive whose entries are stored, not packed, so that the fuzzer's changes reach the
-    entries' bytes directly. */
+/** A zip archive whose entries are stored, not packed (unless a level is given), so that the
+    fuzzer's changes reach the entries' bytes directly. */
 class StoredArchive
 {
 public:
+    /** An archive whose entries are packed at the level (0: stored). */
+    explicit StoredArchive (int level = 0) : compressionLevel (level) {}
+
     StoredArchive& add (const juce::String& name, const juce::MemoryBlock& bytes)
     {
         // Zip time stamps start in 1980; JUCE's writer mishandles an earlier one.
-        builder.addEntry (new juce::MemoryInputStream (bytes, true), 0, name, juce::Time (2020, 0, 1, 0, 0));
+        builder.addEntry (new juce::MemoryInputStream (bytes, true), compressionLevel, name, juce::Time (2020, 0, 1, 0, 0));
         return *this;
     }
 
@@ -990,6 +997,7 @@ public:
 
 private:
     juce::ZipFile::Builder builder;
+    int compressionLevel;
 };
 
 juce::MemoryBlock textBytes (const juce::String& text)
@@ -1062,6 +1070,253 @@ void writeResourceArchiveSeeds (const juce::File& corpus)
                           .write());
     }
 }
+
+//==============================================================================
+// The firmware utility's files: .syx files of every kind it recognises, written with the program's
+// preset and cab writers (the kinds the program only sends are frames of their functions), and
+// zipped multi-file releases.
+
+/** A frame of the function with a small payload, as the files the utility only sends hold them. */
+juce::MidiMessage payloadFrame (juce::uint8 function, juce::uint8 model = DeviceModel::kr5)
+{
+    const juce::uint8 payload[] = { 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08 };
+    juce::MidiMessage message;
+    buildSysEx (message, function, payload, sizeof (payload), model);
+    return message;
+}
+
+/** The input of the firmware file target: the byte that picks the firmware (bit 0: 5.00 or
+    later) and the destination bank (bits 1-2), then the file. */
+juce::MemoryBlock utilityInput (int choice, const juce::MemoryBlock& file)
+{
+    juce::MemoryBlock input;
+    input.append (&choice, 1);
+    input.append (file.getData(), file.getSize());
+    return input;
+}
+
+void writeFirmwareUtilitySeeds (const juce::File& corpus)
+{
+    const SeedFolder files (corpus, "firmware_files");
+    const auto frames = [] (std::initializer_list<juce::uint8> functions)
+    {
+        Messages messages;
+
+        for (auto function : functions)
+            messages.push_back (payloadFrame (function));
+
+        return join (messages);
+    };
+
+    const ScopedBuilderModel model (DeviceModel::kr5);
+    files.add ("preset.syx", utilityInput (0, join (presetTransfer (3, 40))));
+    files.add ("preset-bank.syx", utilityInput (2, [] { auto m = presetTransfer (0, 8); append (m, presetTransfer (1, 8)); append (m, presetTransfer (2, 8)); return join (m); }()));
+    files.add ("cab.syx", utilityInput (0, standardCabFile (DeviceModel::kr5, 100)));
+    files.add ("cab-bank.syx", utilityInput (4, [] { auto bank = standardCabFile (DeviceModel::kr5, 100); const auto second = standardCabFile (DeviceModel::kr5, 60); bank.append (second.getData(), second.getSize()); return bank; }()));
+    files.add ("system.syx", utilityInput (0, frames ({ SysExFunction::systemDataHeader, SysExFunction::systemData, SysExFunction::systemDataEnd })));
+    files.add ("firmware.syx", utilityInput (0, frames ({ SysExFunction::firmwareStart, SysExFunction::firmwareStart })));
+    files.add ("firmware-type.syx", utilityInput (0, frames ({ SysExFunction::firmwareTypeStart })));
+    files.add ("foot-controller.syx", utilityInput (0, frames ({ SysExFunction::function04, SysExFunction::function04 })));
+    files.add ("pelvox.syx", utilityInput (1, frames ({ SysExFunction::pelvoxStart })));
+    files.add ("other-program.syx", utilityInput (0, frames ({ SysExFunction::presetCab })));
+
+    {
+        const ScopedBuilderModel other (earlierModel);
+        files.add ("other-model-preset.syx", utilityInput (0, join (presetTransfer (3, 40))));
+    }
+
+    const SeedFolder releases (corpus, "firmware_release");
+    releases.add ("two-files.zip", StoredArchive()
+                                       .add ("kr5-firmware-12p00.syx", frames ({ SysExFunction::firmwareStart, SysExFunction::firmwareStart }))
+                                       .add ("kr5-foot-controller.syx", frames ({ SysExFunction::function04 }))
+                                       .add ("notes.pdf", textBytes ("%PDF-1.4\n% release notes\n"))
+                                       .write());
+    releases.add ("packed.zip", StoredArchive (9).add ("kr5-firmware-12p00.syx", join (presetTransfer (3, 200))).write());
+    releases.add ("empty.zip", StoredArchive().write());
+}
+
+//==============================================================================
+// The documents of the editor's windows, written with their own writers, and the ones that have
+// none, written by hand in the form their readers take.
+
+void writeFootControllerSeeds (const juce::File& corpus)
+{
+    const auto scratch = FuzzSupport::getScratchFolder().getChildFile ("Seed.kwlayout");
+    const SeedFolder layouts (corpus, "kw_layout_file");
+
+    DeviceVersionInfo device;
+    device.model = DeviceModel::kr5;
+    device.major = 12;
+
+    KwLayoutArray written;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* layout = written.add (std::make_unique<KwLayout>());
+        layout->valid = 1;
+        layout->name = i == 0 ? juce::String ("Live") : juce::String (juce::CharPointer_UTF8 ("Studio \xc3\xa9"));
+
+        for (int n = 0; n < KwLayout::numSwitches; ++n)
+        {
+            auto& record = layout->switches[(size_t) n];
+            record.tap = { 1, n % 2 == 0 ? 4 : 1, n % 3, 1, "Sw" + juce::String (n + 1), { 7 + n, 1, 0, 0, 0, 0 }, 0xFF2080 + n, { 1, 2, 0 }, { 0, 1, 0 } };
+            record.hold = { 1, 4, 0, 0, {}, { 3, 0, 0, 0, 0, 0 } };
+            record.perPresetOverride = n == 5 ? 2 : -1;
+        }
+    }
+
+    // The first byte picks the device the file is read for (0: the KR5 at 12.00, 3: the KR2).
+    const auto addLayout = [&layouts] (const juce::String& name, int device, const juce::MemoryBlock& file)
+    {
+        juce::MemoryBlock input;
+        input.append (&device, 1);
+        input.append (file.getData(), file.getSize());
+        layouts.add (name, input);
+    };
+
+    if (KwLayoutFile::write (scratch, written, device).isEmpty())
+    {
+        juce::MemoryBlock file;
+        scratch.loadFileAsData (file);
+        addLayout ("two-layouts.kwlayout", 0, file);
+        addLayout ("two-layouts-for-the-kr2.kwlayout", 3, file);
+    }
+
+    addLayout ("version-1.kwlayout", 0,
+               textBytes ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<KW-Layout version=\"1\" deviceId=\"17\" deviceMajor=\"11\" deviceMinor=\"1\" valid=\"1\" name=\"Old\">\n"
+                          "  <Switch><tap valid=\"1\" category=\"4\" function=\"0\" displayFunc=\"1\" displayCustom=\"Amp\" ringColor=\"255\">"
+                          "<param value=\"5\"/><param value=\"-1\"/></tap>"
+                          "<hold valid=\"1\" category=\"4\" function=\"2\"><param value=\"9\"/></hold></Switch>\n"
+                          "  <Switch><tap valid=\"0\"/></Switch>\n"
+                          "</KW-Layout>\n"));
+    scratch.deleteFile();
+}
+
+void writeSongSeeds (const juce::File& corpus)
+{
+    const auto scratch = FuzzSupport::getScratchFolder();
+    const SeedFolder songs (corpus, "song_files");
+
+    DeviceVersionInfo device;
+    device.model = DeviceModel::kr5;
+    device.major = 12;
+    SongSetListFiles files ({ nullptr, &device, {}, {} });
+
+    for (int i = 0; i < 3; ++i)
+    {
+        SongRecord song;
+        song.number = i;
+        song.name = i == 1 ? juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 & \"Bar\"")) : "Song " + juce::String (i + 1);
+
+        for (size_t n = 0; n < song.sections.size(); ++n)
+            song.sections[n] = { n == 0 ? "Intro" : "Verse " + juce::String ((int) n), (int) (i * 8 + n), (int) n % 8 };
+
+        files.getSongs().add (song);
+    }
+
+    SetListRecord setList;
+    setList.number = 1;
+    setList.name = "Friday";
+    setList.songIds = { 1, 3, 2 };
+    files.getSetLists().add (setList);
+    setList.number = 2;
+    setList.name = "Empty";
+    setList.songIds = {};
+    files.getSetLists().add (setList);
+
+    if (files.writeSongsFile (scratch.getChildFile ("Seed.qel-songs")).isEmpty())
+        songs.addFile ("three-songs.qel-songs", scratch.getChildFile ("Seed.qel-songs"));
+
+    if (files.writeSetListFile (scratch.getChildFile ("Seed.qel-setlist")).isEmpty())
+        songs.addFile ("two-set-lists.qel-setlist", scratch.getChildFile ("Seed.qel-setlist"));
+}
+
+void writeScaleSeeds (const juce::File& corpus)
+{
+    const auto file = FuzzSupport::getScratchFolder().getChildFile ("Seed.glblscale");
+    const SeedFolder scales (corpus, "scale_file");
+
+    juce::StringArray values;
+
+    for (int i = 0; i < 12; ++i)
+        values.add (juce::String (i * 100 + (i % 3) * 7) + "." + juce::String (i % 10));
+
+    if (writeGlobalScaleFile (file, values, { DeviceModel::kr5, 0x40 | 12, 5 }).isEmpty())
+        scales.addFile ("twelve-notes.glblscale", file);
+
+    if (writeGlobalScaleFile (file, {}, { DeviceModel::kr5, 12, 0 }).isEmpty())
+        scales.addFile ("no-notes.glblscale", file);
+}
+
+void writeParamScriptSeeds (const juce::File& corpus)
+{
+    const SeedFolder scripts (corpus, "param_script");
+    scripts.add ("script.xml",
+                 juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAM_IMPORT_SCRIPT>\n"
+                               "  <PARAMETER effect=\"ID_DISTORT1\" param=\"DISTORT_BASS\" value=\"2.5\"/>\n"
+                               "  <PARAMETER effect=\"ID_DISTORT1\" param=\"DISTORT_MID\" value=\"-3\"/>\n"
+                               "  <PARAMETER effect=\"ID_CAB1\" param=\"CABINET_LEVEL1\"/>\n"
+                               "  <PARAMETER effect=\"ID_DELAY1\" param=\"DELAY_TIME\" value=\"350\"/>\n"
+                               "  <PARAMETER effect=\"ID_REVERB1\" param=\"REVERB_MIX\" value=\"nan\"/>\n"
+                               "  <PARAMETER effect=\"ID_NOTHING\" param=\"X\" value=\"1\"/>\n"
+                               "</PARAM_IMPORT_SCRIPT>\n"));
+    scripts.add ("other-root.xml", juce::String ("<PRESET_SCRIPT><PARAMETER effect=\"ID_DISTORT1\"/></PRESET_SCRIPT>"));
+}
+
+void writeFeedSeeds (const juce::File& corpus)
+{
+    const SeedFolder feeds (corpus, "update_feeds");
+    feeds.add ("application-feed.xml",
+               juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KR5-EDIT>\n"
+                             "  <VERSION major=\"1\" minor=\"4\" revision=\"0\" compatibility=\"true\" eol=\"true\" encrypted=\"false\">"
+                             "<URL linux=\" https://updates.example/kr5-edit-1.4.0.deb \" linuxExtension=\".deb\" win=\"https://updates.example/setup.exe\" "
+                             "sha256=\"9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08\"/></VERSION>\n"
+                             "  <RELEASENOTES url=\"https://updates.example/notes.txt\"/>\n"
+                             "  <EOLNOTES url=\"https://updates.example/eol.html\"/>\n"
+                             "  <FIRMWARE major=\"5\" minor=\"2\" revision=\"1\"/>\n"
+                             "</KR5-EDIT>\n"));
+    feeds.add ("firmware-feed.xml",
+               juce::String ("<?xml version=\"1.0\"?>\n<FIRMWAREFEED>\n"
+                             "  <PRODUCT modelID=\"18\" name=\"KR5\"><VERSION major=\"12\" revision=\"5\" compatibility=\"true\" eol=\"true\">"
+                             "<FIRMWARE url=\"https://updates.example/kr5-1205.zip\" isZip=\"true\">"
+                             "<zipAsset filename=\"kr5-firmware.syx\" name=\"Firmware\" description=\"First\" releaseNotes=\"notes.pdf\"/>"
+                             "<zipAsset filename=\"kr5-foot-controller.syx\" name=\"Foot controller\"/></FIRMWARE>"
+                             "<RELEASENOTES url=\"https://updates.example/fail.txt\"/><EOLNOTES url=\"https://updates.example/eol.txt\"/>"
+                             "<FACTORYPRESETS url=\"https://updates.example/presets.syx\"/></VERSION></PRODUCT>\n"
+                             "  <PRODUCT modelID=\"65552\" name=\"Zib-Fx III\"><VERSION major=\"21\" revision=\"0\"/></PRODUCT>\n"
+                             "  <PRODUCT modelID=\"17\"><VERSION major=\"2147483648\"/></PRODUCT>\n"
+                             "</FIRMWAREFEED>\n"));
+}
+
+void writeExchangeServerSeeds (const juce::File& corpus)
+{
+    const SeedFolder requests (corpus, "exchange_server");
+    const auto post = [] (const juce::String& path, const juce::String& body)
+    {
+        return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+               + juce::String (body.getNumBytesAsUTF8()) + "\r\n\r\n" + body;
+    };
+
+    requests.add ("search-presets.http", post ("/zib-edit/search2.php",
+                                               "searchType=preset&product=13&field=0&terms=&setup=0&sortBy=downloads&isSortedForwards=0"
+                                               "&itemsPerPage=15&pageNumber=2&filterText=clean"));
+    requests.add ("search-cabs.http", post ("/zib-edit/search2.php", "searchType=cab&product=13&field=1&terms=4x12+V30&itemsPerPage=0"));
+    requests.add ("count.http", post ("/zib-edit/dl-count.php", "searchType=preset&id=3"));
+    requests.add ("preset-file.http", juce::String ("GET /presets/Preset%201.syx HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    requests.add ("cab-file.http", juce::String ("GET /cabs/missing.syx?x=1 HTTP/1.1\r\n\r\n"));
+    requests.add ("unknown-path.http", juce::String ("GET /index.html HTTP/1.0\r\n\r\n"));
+    // Page numbers and sizes whose product passed the largest int, which the service once
+    // multiplied in an int.
+    requests.add ("regression-page-far-beyond.http", post ("/zib-edit/search2.php", "searchType=preset&product=13&itemsPerPage=100000&pageNumber=100000"));
+    requests.add ("regression-largest-page-size.http", post ("/zib-edit/search2.php", "searchType=cab&product=13&itemsPerPage=2147483647"));
+    // A request line of UTF-8 lead bytes without their continuation bytes, which once made the
+    // server's reader cut a string of a negative length, and escapes that make such bytes.
+    const char notUtf8[] = "P\xb1\xac\xab\xdf\xd0\x85\x96\xa0-edit/search2.php HTTP/1.1\r\nContent-Length: 4\r\n\r\na\xf0=\x9f";
+    requests.add ("regression-request-line-not-utf8.http", juce::MemoryBlock (notUtf8, sizeof (notUtf8) - 1));
+    requests.add ("escapes-not-utf8.http", post ("/zib-edit/search2.php", "searchType=preset&product=13&terms=%F0%9F&filterText=%E9%DF&sortBy=%C3"));
+    requests.add ("incomplete.http", juce::String ("POST /zib-edit/search2.php HTTP/1.1\r\nContent-Length: 400\r\n\r\nsearchType=cab"));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -1089,5 +1344,12 @@ int main (int argc, char** argv)
     writeLanguageSeeds (corpus);
     writeXmlSeeds (corpus);
     writeResourceArchiveSeeds (corpus);
+    writeFirmwareUtilitySeeds (corpus);
+    writeFootControllerSeeds (corpus);
+    writeSongSeeds (corpus);
+    writeScaleSeeds (corpus);
+    writeParamScriptSeeds (corpus);
+    writeFeedSeeds (corpus);
+    writeExchangeServerSeeds (corpus);
     return 0;
 }

@@ -70,7 +70,8 @@ nice cmake --build "$build_dir" --target "${build_targets[@]}" -- ${KR5_FUZZ_BUI
 
 # The suppression file is the test suite's: only benign reports from inside JUCE, each with its
 # reason (among them the null-pointer copy of an empty juce::MemoryBlock, which would otherwise stop
-# any target that copies an empty block).
+# any target that copies an empty block). The build lets the suppressed kinds recover (a report
+# that cannot be recovered from is never suppressed); halt_on_error ends the run on any other.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-suppressions='$root/scripts/sanitizers/ubsan.supp':print_stacktrace=1:halt_on_error=1}"
 

@@ -8,6 +8,7 @@
 #include "EffectEditorPages.h"
 #include "EffectEditorSpecialEdits.h"
 #include "EffectEditorValues.h"
+#include "ParamImportScript.h"
 #include "effects/EffectParameterLabels.h"
 
 #include "controls/PelvoxControl.h"
@@ -16,7 +17,6 @@
 #include "effects/EffectLayoutManager.h"
 #include "effects/KR5EffectManager.h"
 #include "effects/ParameterNames.h"
-#include "platform/XmlReader.h"
 #include "effects/EffectManager.h"
 #include "tools/ModifierDialog.h"
 #include "desktop/PromptService.h"
@@ -31,18 +31,6 @@
 
 namespace
 {
-constexpr int firstScriptBlock = 37, lastScriptBlock = 205;
-
-/** The block a script names by its symbolic id ("ID_DISTORT1"), exactly; -1 for none. */
-int findScriptBlock (const juce::String& name)
-{
-    for (const auto& row : effectIdNameTable)
-        if (name == row.name)
-            return row.id;
-
-    return -1;
-}
-
 /** The value classes of a definition's type byte. */
 constexpr int tenthsClass = 5, decibelClass = 6;
 
@@ -556,33 +544,28 @@ void EffectEditorEdits::sendPelvoxPosition (QELEffectParam* control, bool reset)
 //==============================================================================
 bool EffectEditorEdits::importParamScript (const juce::String& filePath)
 {
-    const auto script = XmlReader::parse (juce::File (filePath));
+    std::vector<ParamScriptEntry> entries;
 
-    if (script == nullptr || ! script->hasTagName ("PARAM_IMPORT_SCRIPT"))
+    if (! readParamImportScript (juce::File (filePath), entries))
         return false;
 
     const auto version = std::optional<FirmwareVersion> ({ owner.deviceVersion.major, owner.deviceVersion.minor });
 
-    for (const auto* element : script->getChildWithTagNameIterator ("PARAMETER"))
+    for (const auto& entry : entries)
     {
-        const auto block = findScriptBlock (element->getStringAttribute ("effect"));
+        const auto block = (juce::uint16) entry.blockId;
 
-        if (block < firstScriptBlock || block > lastScriptBlock || ! isEffectInstanceAvailable ((juce::uint16) block, version))
+        if (! isEffectInstanceAvailable (block, version))
             continue;
 
         // A type without a table of names answers one id for any name: no name is known there.
-        const auto param = owner.layoutManager != nullptr ? owner.layoutManager->getParameterId (getEffectType ((juce::uint16) block),
-                                                                                     element->getStringAttribute ("param"))
-                                                    : -1;
+        const auto param = owner.layoutManager != nullptr ? owner.layoutManager->getParameterId (getEffectType (block), entry.param)
+                                                          : -1;
 
         if (param < 0 || param == unlistedBlockTypeParameterId || param >= (int) EffectEditorContent::noParam)
             continue;
 
-        // The values come from outside the program: only numbers are written.
-        const auto value = element->getStringAttribute ("value").getFloatValue();
-
-        if (std::isfinite (value))
-            sendDisplayValue ((juce::uint16) block, (juce::uint16) param, value);
+        sendDisplayValue (block, (juce::uint16) param, entry.value);
     }
 
     return true;

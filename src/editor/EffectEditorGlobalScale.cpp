@@ -5,7 +5,6 @@
 
 #include "controls/Z3ReadoutCtrl.h"
 #include "effects/EffectManager.h"
-#include "platform/SafeFileWriter.h"
 #include "desktop/PromptService.h"
 #include "settings/Ded3GlobalConfiguration.h"
 #include "settings/FileHelpers.h"
@@ -81,27 +80,7 @@ void EffectEditorGlobalScale::onGlobalScaleAction (QELEffectParam* control, juce
 juce::String EffectEditorGlobalScale::writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values) const
 {
     const auto& version = owner.deviceVersion;
-    juce::XmlElement root ("Global-Scale");
-    root.setAttribute ("version", globalScaleFileVersion);
-    root.setAttribute ("deviceId", (int) version.model);
-    root.setAttribute ("deviceMajor", (int) version.major);
-    root.setAttribute ("deviceMinor", (int) version.minor);
-
-    for (const auto& value : values)
-        root.createNewChildElement ("param")->setAttribute ("value", value);
-
-    juce::XmlElement::TextFormat format;
-    format.customEncoding = "UTF-8";
-    format.newLineChars = "\r\n";
-    format.lineWrapLength = 60;
-
-    juce::MemoryOutputStream out;
-    root.writeTo (out, format);
-
-    if (file == juce::File() || SafeFileWriter::replaceContents (file, out.getData(), out.getDataSize()).isNotEmpty())
-        return "Unable to create file.";
-
-    return {};
+    return ::writeGlobalScaleFile (file, values, { (juce::int32) version.model, version.major, version.minor });
 }
 
 void EffectEditorGlobalScale::exportImportGlobalScale (bool exportScale)

@@ -24,3 +24,9 @@ constexpr int globalScaleFileVersion = 1;
     "Bad file version." for a version other than 1, leaving the values as they were; the empty
     text on success. */
 juce::String readGlobalScaleFile (const juce::File& file, juce::StringArray& values, GlobalScaleRecord& record);
+
+/** Writes the values as a global-scale file of the record's device: root "Global-Scale" with
+    "version" 1, "deviceId", "deviceMajor" and "deviceMinor", one "param" with "value" per value;
+    UTF-8, CR LF, wrapped at 60 characters, whole or not at all. Returns "Unable to create file."
+    when it cannot be written, else the empty text. */
+juce::String writeGlobalScaleFile (const juce::File& file, const juce::StringArray& values, const GlobalScaleRecord& record);

@@ -3,6 +3,7 @@
 #include "IntegerText.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -92,6 +93,16 @@ bool fitsInt (juce::int64 value)
 juce::Result JsonReader::parse (const juce::String& text, juce::var& result)
 {
     result = juce::var();
+
+    // The walk below and JUCE's parser step over a malformed UTF-8 sequence differently, so that
+    // a number could hide from the walk in what it takes for a string, or the walk step past the
+    // text's end. The bytes are counted as stored: getNumBytesAsUTF8() stops at a malformed
+    // sequence that decodes to 0.
+    const auto* bytes = text.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return juce::Result::fail ("not UTF-8 text");
+
     const auto limits = checkLimits (text);
 
     if (limits.failed())

@@ -11,7 +11,8 @@
     number of 19 digits overflows the integer. Before JUCE sees a text, the reader walks it once,
     without recursion, and refuses what none of the program's formats hold: arrays and objects
     nested deeper than maximumDepth, numbers whose integer part has more than
-    maximumIntegerDigits digits and exponents of more than maximumExponentDigits digits.
+    maximumIntegerDigits digits and exponents of more than maximumExponentDigits digits; a text
+    that is not valid UTF-8 is refused first, since the walk and JUCE would read it differently.
 
     The values that the program turns into integers go through readInteger(), which refuses a
     value that would not fit.

@@ -2,11 +2,10 @@
 
 #include "QELAutoUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateFeedReader.h"
 #include "UpdateFolderSetting.h"
 #include "platform/UpdateWebStream.h"
 #include "desktop/PromptService.h"
-#include "platform/IntegerText.h"
-#include "platform/XmlReader.h"
 #include "skin/SkinManager.h"
 #include "skin/SkinValues.h"
 #include "UpdateSkinWidgets.h"
@@ -17,17 +16,7 @@ namespace
 {
 constexpr auto dialogTitle = "Software Update";
 constexpr juce::uint32 dialogBackground = 0xffd3d3d3;
-constexpr auto noReleaseNotes = "No release notes available.";
-constexpr auto noNotes = "No notes available.";
 constexpr auto offerButtonText = "Click OK to download and install the update.";
-
-#if JUCE_WINDOWS
-constexpr auto platformAttribute = "win";
-#elif JUCE_MAC
-constexpr auto platformAttribute = "mac";
-#else
-constexpr auto platformAttribute = "linux";
-#endif
 
 /** The products with a feed of their own: display name (the feed's folder) and feed file. */
 struct ProductFeed
@@ -41,22 +30,6 @@ constexpr ProductFeed productFeeds[] = {
     { 1, "Vandrel-Bot", "vandrel-bot.xml" }, { 2, "Zib-Edit", "zib-edit.xml" }, { 3, "Murvo", "murvo.xml" },
     { 4, "WQ3-Edit", "wq3-edit.xml" },       { 5, "Murvo3", "murvo3.xml" },     { 6, "TZ6-Edit", "tz6-edit.xml" },
 };
-
-/** Reads the major, minor and revision attributes of an element; false when one of them is
-    negative or too large for an int. */
-bool readVersion (const juce::XmlElement& element, ReleaseVersion& version)
-{
-    int parts[3] = {};
-    const char* names[] = { "major", "minor", "revision" };
-
-    for (size_t i = 0; i < std::size (parts); ++i)
-        if (! IntegerText::read (element.getStringAttribute (names[i]), parts[i]) || parts[i] < 0)
-            return false;
-
-    version = { (juce::uint32) parts[0], (juce::uint32) parts[1], (juce::uint32) parts[2] };
-    return true;
-}
-
 } // namespace
 
 //==============================================================================
@@ -135,12 +108,6 @@ void QELAutoUpdate::cancelFeedReading()
         activeFetch->cancel();
 }
 
-juce::String QELAutoUpdate::fetchNotes (const juce::XmlElement& element, const char* fallback) const
-{
-    return UpdateWebStream::readNotes (element.getStringAttribute ("url"), fallback,
-                                       [this] (const juce::URL& url, juce::String& text) { return fetchText (url, text); });
-}
-
 bool QELAutoUpdate::parseUpdateFeed (const juce::String& attributeName, UpdateReleaseInfo& info) const
 {
     juce::URL feed;
@@ -150,54 +117,17 @@ bool QELAutoUpdate::parseUpdateFeed (const juce::String& attributeName, UpdateRe
     if (! getFeedName (feed) || ! fetchText (feed, text, &checkFailure))
         return false;
 
-    const auto root = XmlReader::parse (text);
+    const auto fetchNotes = [this] (const juce::URL& url, juce::String& notes) { return fetchText (url, notes); };
 
-    if (root == nullptr)
-    {
-        checkFailure = UpdateWebStream::describeFailure (feed, "its answer is not an update feed");
-        return false;
-    }
+    const auto result = UpdateFeedReader::readApplicationFeed (text, attributeName, info, fetchNotes);
 
-    auto* version = root->getChildByName ("VERSION");
-    auto* firmware = root->getChildByName ("FIRMWARE");
-    ReleaseVersion offered, offeredFirmware;
+    if (result == UpdateFeedReader::Result::read)
+        return true;
 
-    if ((version != nullptr && ! readVersion (*version, offered))
-        || (firmware != nullptr && ! readVersion (*firmware, offeredFirmware)))
-    {
-        checkFailure = UpdateWebStream::describeFailure (feed, "its answer holds a version number out of range");
-        return false;
-    }
-
-    if (version != nullptr)
-    {
-        info.version = offered;
-        info.compatibility = version->getBoolAttribute ("compatibility");
-        info.eol = version->getBoolAttribute ("eol");
-
-        if (version->getStringAttribute ("encrypted").isNotEmpty())
-            info.encrypted = version->getBoolAttribute ("encrypted");
-
-        if (auto* url = version->getChildByName ("URL"))
-        {
-            const auto platform = juce::String (platformAttribute);
-            info.installerUrl = url->getStringAttribute (attributeName.isNotEmpty() ? attributeName : platform).trim();
-            info.installerExtension = url->getStringAttribute (platform + "Extension").trim();
-            info.installerSha256 = url->getStringAttribute ("sha256").trim();
-        }
-    }
-
-    if (auto* notes = root->getChildByName ("RELEASENOTES"))
-        info.releaseNotes = fetchNotes (*notes, noReleaseNotes);
-
-    if (info.eol)
-        if (auto* notes = root->getChildByName ("EOLNOTES"))
-            info.eolNotes = fetchNotes (*notes, noNotes);
-
-    if (firmware != nullptr)
-        info.firmware = offeredFirmware;
-
-    return true;
+    checkFailure = UpdateWebStream::describeFailure (feed, result == UpdateFeedReader::Result::numberOutOfRange
+                                                               ? "its answer holds a version number out of range"
+                                                               : "its answer is not an update feed");
+    return false;
 }
 
 bool QELAutoUpdate::isInstallableHere() const

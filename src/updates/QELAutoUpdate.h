@@ -158,7 +158,6 @@ public:
 
 private:
     bool fetchText (const juce::URL& url, juce::String& text, juce::String* failure = nullptr) const;
-    juce::String fetchNotes (const juce::XmlElement& element, const char* fallback) const;
     void buildFromSkin (const SkinManager& skin);
     void addSkinWidget (const SkinManager& skin, const juce::XmlElement& widget);
     void finishDownload();

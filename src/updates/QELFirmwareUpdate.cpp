@@ -2,13 +2,12 @@
 
 #include "QELFirmwareUpdateDownloadThread.h"
 #include "UpdateAddresses.h"
+#include "UpdateFeedReader.h"
 #include "UpdateFolderSetting.h"
 #include "UpdateSkinWidgets.h"
 #include "desktop/PromptService.h"
 #include "platform/ExternalLauncher.h"
-#include "platform/IntegerText.h"
 #include "platform/UpdateWebStream.h"
-#include "platform/XmlReader.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/DeviceModels.h"
 #include "skin/SkinManager.h"
@@ -23,25 +22,6 @@ bool marksBetaWithMajorBit (juce::uint8 model)
 {
     return model == DeviceModel::zibFx3 || model == DeviceModel::kr2 || model == DeviceModel::kr5
            || model == DeviceModel::jd7;
-}
-
-void readAssets (const juce::XmlElement& firmware, FirmwareFileInfo& file)
-{
-    for (auto* asset : firmware.getChildWithTagNameIterator ("zipAsset"))
-        file.zipAssets.add ({ asset->getStringAttribute ("filename"), asset->getStringAttribute ("name"),
-                              asset->getStringAttribute ("description"), asset->getStringAttribute ("releaseNotes") });
-}
-
-/** Reads a version number of the feed: false when it is negative or too large for an int. */
-bool readVersionNumber (const juce::XmlElement& version, const char* name, juce::uint32& number)
-{
-    int value = 0;
-
-    if (! IntegerText::read (version.getStringAttribute (name), value) || value < 0)
-        return false;
-
-    number = (juce::uint32) value;
-    return true;
 }
 } // namespace
 
@@ -91,82 +71,14 @@ bool QELFirmwareUpdate::fetchFirmwareFeed (juce::uint16 model, FirmwareReleaseIn
     if (! UpdateWebStream::readTextOrFailure (feed, text, checkFailure))
         return false;
 
-    const auto root = XmlReader::parse (text);
+    const auto result = UpdateFeedReader::readFirmwareFeed (text, model, info, UpdateWebStream::readText);
 
-    if (root == nullptr)
-    {
+    if (result == UpdateFeedReader::Result::notAFeed)
         checkFailure = UpdateWebStream::describeFailure (feed, "its answer is not an update feed");
-        return false;
-    }
+    else if (result == UpdateFeedReader::Result::numberOutOfRange)
+        checkFailure = UpdateWebStream::describeFailure (feed, "its answer holds a number out of range");
 
-    const auto outOfRange = UpdateWebStream::describeFailure (feed, "its answer holds a number out of range");
-    auto offered = info;
-    bool found = false;
-
-    for (auto* product : root->getChildWithTagNameIterator ("PRODUCT"))
-    {
-        int productModel = 0;
-
-        if (! IntegerText::read (product->getStringAttribute ("modelID"), productModel))
-        {
-            checkFailure = outOfRange;
-            return false;
-        }
-
-        // Models are matched on the low 16 bits of the number.
-        if ((juce::uint16) (productModel & 0xffff) != model)
-            continue;
-
-        auto* version = product->getChildByName ("VERSION");
-
-        if (version == nullptr)
-            continue;
-
-        if (! readVersionNumber (*version, "major", offered.major)
-            || ! readVersionNumber (*version, "revision", offered.revision))
-        {
-            checkFailure = outOfRange;
-            return false;
-        }
-
-        found = true;
-        offered.modelId = model;
-        offered.productName = product->getStringAttribute ("name");
-        offered.compatibility = version->getBoolAttribute ("compatibility");
-        offered.eol = version->getBoolAttribute ("eol");
-
-        if (version->getStringAttribute ("encrypted").isNotEmpty())
-            offered.encrypted = version->getBoolAttribute ("encrypted");
-
-        if (auto* firmware = version->getChildByName ("FIRMWARE"))
-        {
-            offered.firmware.url = firmware->getStringAttribute ("url");
-            offered.firmware.isZip = firmware->getBoolAttribute ("isZip");
-            readAssets (*firmware, offered.firmware);
-        }
-
-        if (auto* notes = version->getChildByName ("RELEASENOTES"))
-            offered.releaseNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No release notes available.");
-
-        if (offered.eol)
-            if (auto* notes = version->getChildByName ("EOLNOTES"))
-                offered.eolNotes = UpdateWebStream::readNotes (notes->getStringAttribute ("url"), "No notes available.");
-
-        if (auto* presets = version->getChildByName ("FACTORYPRESETS"))
-        {
-            offered.factoryPresetUrl = presets->getStringAttribute ("url");
-            offered.factoryPresetMajor = offered.major;
-            offered.factoryPresetRevision = offered.revision;
-
-            if (offered.factoryPresetUrl.isNotEmpty())
-                offered.hasFactoryPresets = true;
-        }
-    }
-
-    if (found)
-        info = offered;
-
-    return found;
+    return result == UpdateFeedReader::Result::read;
 }
 
 int QELFirmwareUpdate::isNewerVersion (FirmwareReleaseInfo* releaseOut)

@@ -270,6 +270,31 @@ TEST_F (ExchangeClientTest, SearchesTheServiceByTabFiltersAndPages)
     EXPECT_EQ (otherModel.total, 0) << "the catalogue holds KR5 presets only";
 }
 
+TEST_F (ExchangeClientTest, TheServiceAnswersAnyPageNumberAndPageSize)
+{
+    // Page numbers and sizes whose products pass the largest int.
+    const struct
+    {
+        const char* pageSize;
+        const char* page;
+        int results, pages;
+    } cases[] = {
+        { "100000", "100000", 0, 1 },
+        { "2147483647", "1", 40, 1 },
+        { "2147483647", "2", 0, 1 },
+        { "15", "2147483647", 0, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto reply = juce::JSON::parse (client.sendSearch (juce::String ("searchType=preset&product=13&itemsPerPage=")
+                                                                 + c.pageSize + "&pageNumber=" + c.page));
+        EXPECT_EQ ((int) reply["totalResults"], 40) << c.pageSize << " per page, page " << c.page;
+        EXPECT_EQ ((int) reply["totalPages"], c.pages) << c.pageSize << " per page, page " << c.page;
+        EXPECT_EQ (reply["results"].size(), c.results) << c.pageSize << " per page, page " << c.page;
+    }
+}
+
 TEST_F (ExchangeClientTest, EveryFaultOfTheServiceGivesAnEmptyTab)
 {
     for (auto fault : { Fault::serverError, Fault::malformedJson, Fault::jsonArray, Fault::resultsNotArray })

@@ -59,6 +59,24 @@ TEST (JsonReader, RefusesNumbersThatWouldOverflow)
     EXPECT_TRUE (JsonReader::parse ("[\"12345678901234567890\"]", value).wasOk()) << "digits in a string are text";
 }
 
+TEST (JsonReader, RefusesTextThatIsNotUtf8)
+{
+    // Lead bytes without their continuation bytes, escaped: the walk took the quote after one as
+    // part of the sequence and the number after the string for text, where JUCE did not, and it
+    // stepped past the end of a text whose byte count, as JUCE counts it, stops at such a byte.
+    for (const auto* text : { "[\"\\\xe1\", 99999999999999999999999]", "[\"\xb9\"]", "[1, \xff]", "{\" \x19\\\xf0," })
+    {
+        juce::var value = 1;
+        const auto result = JsonReader::parse (juce::String::fromUTF8 (text), value);
+        EXPECT_TRUE (result.failed()) << text;
+        EXPECT_TRUE (value.isVoid()) << text;
+    }
+
+    juce::var value;
+    EXPECT_TRUE (JsonReader::parse (juce::String::fromUTF8 ("[\"Caf\xc3\xa9\"]"), value).wasOk()) << "valid UTF-8 reads";
+    EXPECT_EQ (value[0].toString(), juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
+}
+
 TEST (JsonReader, PassesJucesOwnErrors)
 {
     juce::var value = 1;

@@ -73,3 +73,26 @@ TEST (LocalHttpServer, ASlowClientDoesNotHoldUpOthersAndLosesItsConnectionAtItsD
     EXPECT_EQ (server.countRequests ("/slow"), 0);
     EXPECT_EQ (server.countRequests ("/fast"), 3);
 }
+
+TEST (LocalHttpServer, ARequestThatIsNotUtf8IsReadOneCharacterPerByte)
+{
+    LocalHttpServer server;
+
+    // Lead bytes of UTF-8 sequences without their continuation bytes, in the request line and in
+    // the body: the line, which once made a string of a negative length, has only two words.
+    const char request[] = "P\xb1\xac\xab\xdf\xd0\x85\x96\xa0-edit/search2.php HTTP/1.1\r\nContent-Length: 4\r\n\r\na\xf0=\x9f";
+    juce::StreamingSocket client;
+    ASSERT_TRUE (client.connect ("127.0.0.1", server.getPort(), 5000));
+    ASSERT_EQ (client.write (request, (int) sizeof (request) - 1), (int) sizeof (request) - 1);
+    ASSERT_TRUE (server.waitForRequests ("HTTP/1.1"));
+
+    juce::String method;
+
+    for (const auto byte : { 0x50, 0xb1, 0xac, 0xab, 0xdf, 0xd0, 0x85, 0x96, 0xa0 })
+        method += juce::String::charToString ((juce::juce_wchar) byte);
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].method, method + "-edit/search2.php");
+    EXPECT_EQ (requests[0].body, "a" + juce::String::charToString (0xf0) + "=" + juce::String::charToString (0x9f));
+}

@@ -142,7 +142,7 @@ private:
         if (headEnd == std::string_view::npos)
             return false;
 
-        const auto head = juce::String::fromUTF8 (bytes, (int) headEnd);
+        const auto head = textOf (bytes, headEnd);
         const auto lines = juce::StringArray::fromLines (head);
         auto bodyLength = 0;
 
@@ -159,7 +159,7 @@ private:
         request.method = requestLine[0];
         request.target = requestLine[1];
         request.path = request.target.upToFirstOccurrenceOf ("?", false, false);
-        request.body = juce::String::fromUTF8 (bytes + bodyStart, juce::jmax (0, bodyLength));
+        request.body = textOf (bytes + bodyStart, (size_t) juce::jmax (0, bodyLength));
         return true;
     }
 
@@ -252,6 +252,22 @@ private:
 };
 
 //==============================================================================
+juce::String LocalHttpServer::textOf (const void* bytes, size_t size)
+{
+    const auto* text = static_cast<const char*> (bytes);
+
+    if (juce::CharPointer_UTF8::isValidString (text, (int) size))
+        return juce::String::fromUTF8 (text, (int) size);
+
+    juce::String latin1;
+    latin1.preallocateBytes (2 * size);
+
+    for (size_t i = 0; i < size; ++i)
+        latin1 += (juce::juce_wchar) (juce::uint8) text[i];
+
+    return latin1;
+}
+
 LocalHttpServer::Route LocalHttpServer::text (const juce::String& body, int status, const juce::String& contentType)
 {
     Route route;

@@ -80,6 +80,10 @@ public:
         juce::String method, path, target, body;
     };
 
+    /** The text of bytes that came from a client: their UTF-8 when they are valid UTF-8, else
+        one character per byte (ISO 8859-1), so that no malformed sequence reaches the strings. */
+    static juce::String textOf (const void* bytes, size_t size);
+
     /** Makes the answer to one request; runs on the connection's thread. */
     using Handler = std::function<Route (const Request&)>;
 

@@ -15,6 +15,31 @@ namespace
 {
 constexpr juce::uint8 kr5Model = 18;
 
+/** The text with each "%XX" made the byte it stands for, read as LocalHttpServer::textOf()
+    reads a client's bytes: the escapes may make any bytes, valid UTF-8 or not. */
+juce::String removeEscapes (const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    const auto length = text.getNumBytesAsUTF8();
+    const auto hexAt = [utf8] (size_t i) { return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) utf8[i]); };
+    juce::MemoryBlock bytes;
+
+    for (size_t i = 0; i < length; ++i)
+    {
+        auto byte = utf8[i];
+
+        if (byte == '%' && i + 2 < length && hexAt (i + 1) >= 0 && hexAt (i + 2) >= 0)
+        {
+            byte = (char) ((hexAt (i + 1) << 4) | hexAt (i + 2));
+            i += 2;
+        }
+
+        bytes.append (&byte, 1);
+    }
+
+    return LocalHttpServer::textOf (bytes.getData(), bytes.getSize());
+}
+
 /** The form fields of a body: names and values decoded ("+" a blank, "%XX" a byte). */
 juce::StringPairArray parseForm (const juce::String& body)
 {
@@ -22,8 +47,7 @@ juce::StringPairArray parseForm (const juce::String& body)
 
     for (const auto& pair : juce::StringArray::fromTokens (body, "&", {}))
     {
-        auto decode = [] (const juce::String& text)
-        { return juce::URL::removeEscapeChars (text.replaceCharacter ('+', ' ')); };
+        auto decode = [] (const juce::String& text) { return removeEscapes (text.replaceCharacter ('+', ' ')); };
         fields.set (decode (pair.upToFirstOccurrenceOf ("=", false, false)), decode (pair.fromFirstOccurrenceOf ("=", false, false)));
     }
 
@@ -335,20 +359,22 @@ LocalHttpServer::Route FakeExchangeService::answerSearch (const LocalHttpServer:
                           [&] (const juce::var& a, const juce::var& b) { return forwards ? lessBy (a[key], b[key]) : lessBy (b[key], a[key]); });
     }
 
-    const auto total = matches.size();
-    const auto perPage = form["itemsPerPage"].getIntValue();
-    const auto page = juce::jmax (1, form["pageNumber"].getIntValue());
-    const auto first = perPage > 0 ? (page - 1) * perPage : 0;
-    const auto count = perPage > 0 ? juce::jlimit (0, juce::jmax (0, total - first), perPage) : total;
+    // Any page number and page size of the request: the page's place is counted wide enough for
+    // their product, and a page beyond the results is empty.
+    const auto total = (juce::int64) matches.size();
+    const auto perPage = (juce::int64) form["itemsPerPage"].getIntValue();
+    const auto page = (juce::int64) juce::jmax (1, form["pageNumber"].getIntValue());
+    const auto first = perPage > 0 ? juce::jmin (total, (page - 1) * perPage) : 0;
+    const auto count = perPage > 0 ? juce::jmin (total - first, perPage) : total;
 
     juce::Array<juce::var> pageResults;
 
-    for (int i = first; i < first + count; ++i)
-        pageResults.add (matches[i]);
+    for (auto i = first; i < first + count; ++i)
+        pageResults.add (matches[(int) i]);
 
     auto* reply = new juce::DynamicObject();
-    reply->setProperty ("totalPages", perPage > 0 ? (total + perPage - 1) / perPage : 1);
-    reply->setProperty ("totalResults", total);
+    reply->setProperty ("totalPages", perPage > 0 ? (int) ((total + perPage - 1) / perPage) : 1);
+    reply->setProperty ("totalResults", (int) total);
     reply->setProperty ("results", pageResults);
     auto route = LocalHttpServer::text (juce::JSON::toString (juce::var (reply), true), 200, "application/json");
     route.stallBeforeHeaders = fault == Fault::heldSearch;
@@ -380,7 +406,8 @@ LocalHttpServer::Route FakeExchangeService::answerCount (const LocalHttpServer::
 
 LocalHttpServer::Route FakeExchangeService::answerFile (const LocalHttpServer::Request& request, bool cab)
 {
-    const auto name = juce::URL::removeEscapeChars (request.path.fromFirstOccurrenceOf (cab ? "/cabs/" : "/presets/", false, false));
+    const auto name = removeEscapes (request.path.fromFirstOccurrenceOf (cab ? "/cabs/" : "/presets/", false, false)
+                                         .replaceCharacter ('+', ' '));
     const auto file = getFile (cab, name);
     const juce::ScopedLock sl (lock);
 
