@@ -89,6 +89,13 @@ TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheB
     EXPECT_EQ (window->getBounds(), before) << "the size before";
     EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
     EXPECT_EQ (content->getBounds(), window->getLocalBounds().reduced (1).withTrimmedTop (window->getTitleBarHeight()));
+
+    // "Normal Size" from maximised: the default size where the maximised window's corner was.
+    maximise();
+    app->getCommandManager().invokeDirectly (CommandTables::normalSize, false);
+    pumpMessages();
+    EXPECT_EQ (window->getBounds(), area.withSize (window->getDefaultWidth(), window->getDefaultHeight()));
+    EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
 }
 
 INSTANTIATE_TEST_SUITE_P (Ways, MaximiseWindowTest, ::testing::Values (MaximiseBy::titleBarButton, MaximiseBy::fullScreenCommand));
