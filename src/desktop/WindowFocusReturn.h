@@ -21,9 +21,6 @@ public:
     WindowFocusReturn();
     ~WindowFocusReturn() override;
 
-    /** The number of open windows that remember where the focus came from. */
-    int getNumWatched() const noexcept { return (int) opened.size(); }
-
 private:
     struct OpenedWindow
     {
