@@ -3,6 +3,7 @@
 #include "EarlySkinDocument.h"
 #include "NoticeReporter.h"
 #include "SingletonContainer.h"
+#include "desktop/WindowFocusReturn.h"
 #include "menus/ApplicationMenus.h"
 #include "platform/ZipStoredEntries.h"
 #include "widgets/QelLookAndFeel.h"
@@ -103,6 +104,7 @@ protected:
     SingletonContainer* container = nullptr;
     std::unique_ptr<ProgramTooltipWindow> tooltipWindow;
     NoticeReporter noticeReporter;
+    WindowFocusReturn windowFocusReturn;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (Ded3Application)

@@ -79,7 +79,8 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
         setTitleBarHeight (skinTitleBarHeight);
 
     listenToTitleBarButtons (true);
-    setColour (juce::ResizableWindow::backgroundColourId, juce::Colours::black);
+    // What a window of another shape than the editor's shows around it.
+    setColour (juce::ResizableWindow::backgroundColourId, app.getLookAndFeel().getPalette().panel);
     setResizable (true, true);
     setUpSizes();
 
@@ -233,15 +234,20 @@ void MainAppWindow::updateMaximumSize()
 
 void MainAppWindow::setNormalSize()
 {
+    const auto from = getBounds();
+
+    if (isFullScreen())
+        juce::ResizableWindow::setFullScreen (false);
+
     updateMaximumSize();
-    setBounds (getPlacement().fitInside (getBounds().withSize (defaultWidth, defaultHeight), getUserArea()));
+    setBounds (getPlacement().fitInside (from.withSize (defaultWidth, defaultHeight), getUserArea()));
 }
 
 void MainAppWindow::setFullScreen()
 {
+    // The whole user area of the display, whatever its shape; resized() centres the editor in it.
     updateMaximumSize();
-    const auto area = getUserArea();
-    setBounds (getPlacement().fitInside (area, area));
+    juce::ResizableWindow::setFullScreen (true);
 }
 
 double MainAppWindow::getZoomFactor() const
@@ -851,6 +857,20 @@ void MainAppWindow::resized()
     }
 
     juce::DocumentWindow::resized();
+
+    // The editor keeps its shape at the largest scale the window allows, centred in it. A window
+    // of the editor's shape, to the rounding of its size, leaves the editor all of its area.
+    if (content != nullptr && defaultWidth > 0)
+    {
+        const auto area = getContentComponentBorder().subtractedFrom (getLocalBounds());
+        const auto scale = WindowPlacement::scaleToFit (area.getWidth(), area.getHeight(), defaultWidth, designHeight);
+        const auto fitted = area.withSizeKeepingCentre (juce::roundToInt (defaultWidth * scale),
+                                                        juce::roundToInt (designHeight * scale));
+        constexpr int roundingSlack = 2;
+
+        if (area.getWidth() - fitted.getWidth() > roundingSlack || area.getHeight() - fitted.getHeight() > roundingSlack)
+            content->setBounds (fitted);
+    }
 }
 
 void MainAppWindow::closeButtonPressed()
@@ -860,5 +880,9 @@ void MainAppWindow::closeButtonPressed()
 
 void MainAppWindow::maximiseButtonPressed()
 {
-    invokeCommand (Ded3CommandTarget::fullScreen);
+    // The button of a maximised window restores the size it had before.
+    if (isFullScreen())
+        juce::ResizableWindow::setFullScreen (false);
+    else
+        invokeCommand (Ded3CommandTarget::fullScreen);
 }

@@ -117,10 +117,13 @@ public:
     /** The id of the block selected in the grid, or 0 when none is. */
     juce::uint16 getSelectedBlockId() const;
 
-    /** "Normal Size": the default size at the current position, inside the display's user area. */
+    /** "Normal Size": the default size at the current position, inside the display's user area;
+        a maximised window stops being maximised. */
     void setNormalSize() override;
 
-    /** "Full Screen": as much of the user area of the window's display as the aspect ratio allows. */
+    /** "Full Screen": the window is maximised to the whole user area of its display, the editor
+        centred in it at the largest scale that fits and the rest in the panel colour. The
+        maximise button, which shows "restore" meanwhile, gives back the size from before. */
     void setFullScreen() override;
 
     void paint (juce::Graphics& g) override;

@@ -46,7 +46,8 @@ void ReleaseNotesWindow::show()
     options.content.setNonOwned (&getContent());
     options.componentToCentreAround = nullptr;
     options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    // The program's own title bar and close button, which show on every desktop.
+    options.useNativeTitleBar = false;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
     dialog = options.launchAsync();

@@ -32,8 +32,8 @@ public:
     /** Closes an open dialog, then deletes the content and its editor. */
     ~ReleaseNotesWindow();
 
-    /** Opens the dialog, titled "Release Notes", without waiting for it to close; Escape closes
-        it. Brings an open one to the front. */
+    /** Opens the dialog, titled "Release Notes" in the program's own title bar, without waiting
+        for it to close; its close button and Escape close it. Brings an open one to the front. */
     void show();
 
     /** The content: the editor holding the notes, read and built on first use. */

@@ -549,10 +549,49 @@ void ControlUnitContent::showBubble (const juce::String& text, juce::Component* 
     juce::AttributedString attributed;
     attributed.append (text, bubbleStyle.font, bubbleStyle.textColour);
     attributed.setJustification (juce::Justification::centred);
-    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour);
-    bubble.setAllowedPlacement (juce::BubbleComponent::below | juce::BubbleComponent::above);
+    // A bubble is opaque, whatever alpha the skin gives its colour.
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, bubbleStyle.backgroundColour.withAlpha (1.0f));
+
+    // The window holds the bubble, so that it may stand over the bar's edge, where the bar
+    // leaves no room between its controls.
+    auto* holder = getTopLevelComponent();
+
+    if (bubble.getParentComponent() != holder)
+        holder->addChildComponent (bubble);
+
     // The bubble lays the text out in lines of balanced lengths at most 256 wide.
     bubble.showAt (target, attributed, bubbleStyle.displayTimeMs, true, false);
+
+    // It points at the target from the first side where it stays inside the window and covers
+    // none of the bar's other controls; where every side is taken, from below or above.
+    const auto coversAControl = [this, target]
+    {
+        const auto area = getLocalArea (bubble.getParentComponent(), bubble.getBounds());
+
+        for (auto* child : getChildren())
+            if (child != &bubble && child != target && child->isVisible()
+                && (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Label*> (child) != nullptr
+                    || child->getWantsKeyboardFocus())
+                && child->getBounds().intersects (area))
+                return true;
+
+        return false;
+    };
+
+    constexpr int distanceFromTarget = 2, arrowLength = 6;
+
+    for (const auto placement : { juce::BubbleComponent::above, juce::BubbleComponent::below,
+                                  juce::BubbleComponent::left, juce::BubbleComponent::right })
+    {
+        bubble.setAllowedPlacement (placement);
+        bubble.setPosition (target, distanceFromTarget, arrowLength);
+
+        if (holder->getLocalBounds().contains (bubble.getBounds()) && ! coversAControl())
+            return;
+    }
+
+    bubble.setAllowedPlacement (juce::BubbleComponent::below | juce::BubbleComponent::above);
+    bubble.setPosition (target);
 }
 
 //==============================================================================

@@ -29,8 +29,8 @@ ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settin
 
     setContentNonOwned (&dialog, dialogHasSize);
 
-    if (settings != nullptr && settings->getExchangeWindowState().isNotEmpty())
-        restoreWindowStateFromString (settings->getExchangeWindowState());
+    if (settings != nullptr)
+        restorePlace (settings->getExchangeWindowState());
 }
 
 ZibChangeWindow::~ZibChangeWindow()

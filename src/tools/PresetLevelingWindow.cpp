@@ -377,33 +377,14 @@ PresetLevelingWindow::PresetLevelingWindow (const LevelingPanel::Services& servi
     setUsingNativeTitleBar (false);
     setResizable (false, false);
     setContentNonOwned (&content, true);
-    restorePlace();
+    restorePlace (settings != nullptr ? settings->getLevelingWindowState() : juce::String());
+    setContentComponentSize (content.panel.getWidth(), content.panel.getHeight());
 }
 
 PresetLevelingWindow::~PresetLevelingWindow()
 {
     content.panel.clearControls();
     clearContentComponent();
-}
-
-void PresetLevelingWindow::restorePlace()
-{
-    const auto stored = settings != nullptr ? settings->getLevelingWindowState() : juce::String();
-
-    if (stored.isNotEmpty())
-        restoreWindowStateFromString (stored);
-
-    setContentComponentSize (content.panel.getWidth(), content.panel.getHeight());
-
-    // A place stored on another screen setup must not hide the window.
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-
-    for (const auto& display : displays.displays)
-        if (display.userArea.intersects (getBounds()))
-            return;
-
-    if (const auto* main = displays.getPrimaryDisplay())
-        setCentrePosition (main->userArea.getCentre());
 }
 
 void PresetLevelingWindow::showWindow (int model)

@@ -132,7 +132,8 @@ private:
     shows it and closes it again.
 
     It remembers its place in LEVELING_WINDOW_STATE, stored at every close and restored when it
-    is built; a stored place that lies on no connected display is moved onto the main display.
+    is built; without one, or with one on no connected display, it opens centred on the main
+    window.
     Escape and Ctrl+L close it, Ctrl+1 to Ctrl+8 change to scenes 1 to 8.
 */
 class PresetLevelingWindow final : public OnDemandDocumentWindow
@@ -171,8 +172,6 @@ public:
     };
 
 private:
-    void restorePlace();
-
     Ded3GlobalConfiguration* settings = nullptr;
     Ded3CommandTarget* commandTarget = nullptr;
     PanelComponent content;

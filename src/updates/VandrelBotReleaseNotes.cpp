@@ -45,7 +45,8 @@ juce::DialogWindow* VandrelBotReleaseNotes::show()
     options.content.setNonOwned (&notes);
     options.dialogBackgroundColour = juce::Colour (0xffd3d3d3);
     options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
+    // The program's own title bar and close button, which show on every desktop.
+    options.useNativeTitleBar = false;
     options.resizable = false;
     window = options.launchAsync();
     return window;

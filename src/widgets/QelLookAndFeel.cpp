@@ -36,6 +36,9 @@ constexpr int menuItemRightMargin = 12;
 /** The gap between a menu item's text and its shortcut. */
 constexpr int menuShortcutGap = 24;
 
+/** What joins an item's text and its shortcut's description when the menu measures the item. */
+const juce::String menuShortcutJoint ("   ");
+
 /** The focus outline: a frame of the accent colour in the outermost pixels of a window that
     stands just outside the focused component, with a pixel of the component's surroundings
     between them. */
@@ -582,7 +585,8 @@ void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
 
     if (shortcut.isNotEmpty())
     {
-        const auto shortcutWidth = juce::jmin (r.getWidth() / 2, font.getStringWidth (shortcut) + 1);
+        // The shortcut shows whole; the menu is sized for it (getIdealPopupMenuItemSize).
+        const auto shortcutWidth = juce::jmin (r.getWidth(), font.getStringWidth (shortcut) + 1);
         g.setColour (shortcutColour);
         g.drawText (shortcut, r.removeFromRight (shortcutWidth), juce::Justification::centredRight, true);
         r.removeFromRight (menuShortcutGap / 2);
@@ -595,11 +599,29 @@ void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
 void QelLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                                 int& idealWidth, int& idealHeight)
 {
-    juce::LookAndFeel_V2::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth,
+    // The menu measures an item with a shortcut as its text and the shortcut's description
+    // joined by three spaces; the item shows the shortcut as formatShortcutText() writes it.
+    const auto split = text.lastIndexOf (menuShortcutJoint);
+    const auto itemText = split >= 0 ? text.substring (0, split) : text;
+
+    juce::LookAndFeel_V2::getIdealPopupMenuItemSize (itemText, isSeparator, standardMenuItemHeight, idealWidth,
                                                      idealHeight);
 
-    if (! isSeparator)
-        idealWidth += menuItemRightMargin + menuShortcutGap;
+    if (isSeparator)
+        return;
+
+    idealWidth += menuItemRightMargin + menuShortcutGap;
+
+    if (split < 0)
+        return;
+
+    auto font = getPopupMenuFont();
+
+    if (standardMenuItemHeight > 0 && font.getHeight() > (float) standardMenuItemHeight / 1.3f)
+        font.setHeight ((float) standardMenuItemHeight / 1.3f);
+
+    const auto shortcut = formatShortcutText (cleanShortcutText (text.substring (split + menuShortcutJoint.length())));
+    idealWidth += font.getStringWidth (shortcut) + 1;
 }
 
 juce::Font QelLookAndFeel::getPopupMenuFont()
@@ -876,19 +898,19 @@ juce::Font QelLookAndFeel::getAlertWindowMessageFont()
 // border, the accent for what is on, down or done, and the disabled text colour (never a lower
 // alpha) for what is disabled. Focus is the outline window's, so none of them draws a focus frame.
 
-const juce::Image* QelLookAndFeel::findAlertIcon (juce::MessageBoxIconType type) const
+void QelLookAndFeel::drawAlertIcon (juce::Graphics& g, juce::Rectangle<int> area, juce::MessageBoxIconType type) const
 {
-    const auto& style = genericDialogStyle;
-    const juce::Image* icon = nullptr;
+    // A disc with the sign of the box's kind on it: "i" for information, "?" for a question and
+    // "!" for a warning, the warning's disc in the accent so that it stands out.
+    const auto isWarning = type == juce::MessageBoxIconType::WarningIcon;
+    const auto sign = isWarning ? "!" : type == juce::MessageBoxIconType::QuestionIcon ? "?" : "i";
+    const auto disc = area.toFloat().reduced (2.0f);
 
-    if (type == juce::MessageBoxIconType::WarningIcon)
-        icon = &style.warningIcon;
-    else if (type == juce::MessageBoxIconType::QuestionIcon)
-        icon = &style.questionIcon;
-    else if (type == juce::MessageBoxIconType::InfoIcon)
-        icon = &style.questionIcon;
-
-    return icon != nullptr && icon->isValid() ? icon : nullptr;
+    g.setColour (isWarning ? palette.accent : palette.textSecondary);
+    g.fillEllipse (disc);
+    g.setColour (palette.textOnAccent);
+    g.setFont (juce::Font (disc.getHeight() * 0.7f, juce::Font::bold));
+    g.drawText (sign, disc, juce::Justification::centred, false);
 }
 
 void QelLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
@@ -910,18 +932,7 @@ void QelLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, 
                                                    juce::jmin (alertIconSize, iconArea.getHeight()))
                        .withY (iconArea.getY());
 
-        if (const auto* icon = findAlertIcon (alert.getAlertType()))
-        {
-            g.drawImage (*icon, iconArea.toFloat(), juce::RectanglePlacement::centred
-                                                        | juce::RectanglePlacement::onlyReduceInSize);
-        }
-        else
-        {
-            g.setColour (palette.accent);
-            g.drawEllipse (iconArea.toFloat().reduced (2.0f), 2.0f);
-            g.setFont (juce::Font ((float) iconArea.getHeight() * 0.6f, juce::Font::bold));
-            g.drawText ("!", iconArea, juce::Justification::centred, false);
-        }
+        drawAlertIcon (g, iconArea, alert.getAlertType());
     }
 
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));

@@ -168,7 +168,7 @@ private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
     void applyPaletteColours();
-    const juce::Image* findAlertIcon (juce::MessageBoxIconType type) const;
+    void drawAlertIcon (juce::Graphics& g, juce::Rectangle<int> area, juce::MessageBoxIconType type) const;
     bool hasSkinTitlebarButtons() const noexcept;
     juce::XmlElement* findSection (const juce::String& name, bool needsLoadedSkin) const;
     juce::Font makeFont (const juce::String& fileName) const;

@@ -25,7 +25,9 @@
 #include "protocol/SysExFunctions.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
+#include "support/PeerInput.h"
 #include "support/TickUntil.h"
+#include "support/WidgetTesting.h"
 #include "tools/PickerWindow.h"
 #include "tools/QuickBuildPanel.h"
 #include "updates/SendFileDialogs.h"
@@ -696,6 +698,10 @@ TEST_F (ConnectionTest, TheFirmwareUtilityIdentifiesTheKR5AndLeavesTheEditorOnIt
         }
     } watcher { *this, *content };
 
+    // The user was working in the main window.
+    PeerInput::pressOn (*window->getPeer(), *content->getGridPanel()->getBlock (0, 0));
+    ASSERT_TRUE (WidgetTesting::pumpUntil ([this] { return window->hasKeyboardFocus (true); }, 2000));
+
     content->getUtilityRunner().openFirmwareUtility ({});
 
     for (int i = 0; i < 4000 && (watcher.looks == 0 || content->getUtilityRunner().isFirmwareUtilityAskedFor()); ++i)
@@ -707,6 +713,8 @@ TEST_F (ConnectionTest, TheFirmwareUtilityIdentifiesTheKR5AndLeavesTheEditorOnIt
     }
 
     ASSERT_FALSE (content->getUtilityRunner().isFirmwareUtilityRunning());
+    EXPECT_TRUE (WidgetTesting::pumpUntil ([this] { return window->hasKeyboardFocus (true); }, 2000))
+        << "the keys reach the main window again";
     EXPECT_TRUE (watcher.identified) << "requests the KR5 received: " << device->getRequestLog().size()
                                      << ", paused: " << app->getMidiProcessing()->isCommPaused();
     EXPECT_EQ (watcher.connectedText, "Connected (FW: " + firmware + ")");

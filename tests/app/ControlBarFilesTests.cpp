@@ -118,8 +118,23 @@ TEST_F (ControlBarFilesTest, TheSnapshotButtonWritesThePresetShowsTheBubbleAndLi
 
     EXPECT_EQ (bar->getBubbleText(), "Snapshot saved.");
     EXPECT_TRUE (bar->getBubble().isVisible());
-    EXPECT_LT (bar->getBubble().getBounds().getCentre().getDistanceFrom (bar->getWidgets().btnSnapshot->getBounds().getCentre()), 120)
+    EXPECT_LT (bar->getBubble().getScreenBounds().getCentre().getDistanceFrom (
+                   bar->getWidgets().btnSnapshot->getScreenBounds().getCentre()),
+               120)
         << "next to the snapshot button";
+
+    // Opaque, in the raised surface of the palette, and clear of the bar's other controls.
+    auto& bubble = bar->getBubble();
+    const auto image = bubble.createComponentSnapshot (bubble.getLocalBounds());
+    EXPECT_GT (WidgetTesting::countPixelsNear (image, image.getBounds(), juce::Colour (0xff3a3d41), 2),
+               image.getWidth() * image.getHeight() / 2);
+
+    for (auto* child : bar->getChildren())
+        if (child != &bubble && child != bar->getWidgets().btnSnapshot.get() && child->isVisible()
+            && (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Label*> (child) != nullptr))
+            EXPECT_FALSE (child->getScreenBounds().intersects (bubble.getScreenBounds()))
+                << child->getName() << " " << child->getScreenBounds().toString() << " under "
+                << bubble.getScreenBounds().toString();
     EXPECT_TRUE (prompts.shown.empty());
 
     juce::String name, path;

@@ -299,7 +299,7 @@ TEST_F (SnapshotCommandsTest, TheLogsOpenOnlyWhenTheyExist)
     translatorLog.deleteRecursively();
 }
 
-TEST_F (SnapshotCommandsTest, TheReleaseNotesShowInOneDialogThatEscapeCloses)
+TEST_F (SnapshotCommandsTest, TheReleaseNotesShowInOneDialogThatEscapeAndItsCloseButtonClose)
 {
     const auto notes = builtInEntry (ReleaseNotesWindow::entryName);
     ASSERT_TRUE (notes.contains ("KR5-Edit")) << "the notes are built into the program";
@@ -330,7 +330,8 @@ TEST_F (SnapshotCommandsTest, TheReleaseNotesShowInOneDialogThatEscapeCloses)
     EXPECT_TRUE (notesEditor->isMultiLine());
     EXPECT_EQ (notesEditor->getText(), notes);
     EXPECT_FALSE (dialog->isResizable());
-    EXPECT_TRUE (dialog->isUsingNativeTitleBar());
+    EXPECT_FALSE (dialog->isUsingNativeTitleBar()) << "the program's own title bar, on any desktop";
+    EXPECT_GT (dialog->getTitleBarHeight(), 0);
     EXPECT_EQ (countDialogs(), 1);
 
     EXPECT_TRUE (target->invokeCommand (Ids::viewReleaseNotes));
@@ -347,4 +348,11 @@ TEST_F (SnapshotCommandsTest, TheReleaseNotesShowInOneDialogThatEscapeCloses)
     EXPECT_EQ (notesWindow->getEditor(), notesEditor) << "the same notesEditor again";
     EXPECT_EQ (notesEditor->getText(), notes);
     EXPECT_TRUE (notesEditor->isShowing());
+
+    auto* closeButton = notesWindow->getDialog()->getCloseButton();
+    ASSERT_NE (closeButton, nullptr);
+    ASSERT_TRUE (closeButton->isShowing());
+    PeerInput::pressOn (*notesWindow->getDialog()->getPeer(), *closeButton);
+    ASSERT_TRUE (tickUntil ([&] { return notesWindow->getDialog() == nullptr; }, 100)) << "its close button closes it";
+    EXPECT_EQ (countDialogs(), 0);
 }

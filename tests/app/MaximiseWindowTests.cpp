@@ -1,0 +1,101 @@
+#include "AppTestFixture.h"
+#include "app/MainAppWindow.h"
+#include "app/MainContentComponent.h"
+#include "commands/Ded3CommandTarget.h"
+#include "menus/CommandTables.h"
+#include "support/PeerInput.h"
+#include "support/WidgetTesting.h"
+#include "widgets/QelLookAndFeel.h"
+
+using namespace WidgetTesting;
+
+namespace
+{
+/** How the window is maximised: its title bar's button, or Settings > View > Full Screen. */
+enum class MaximiseBy
+{
+    titleBarButton,
+    fullScreenCommand
+};
+
+struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface<MaximiseBy>
+{
+    MainAppWindow* window = nullptr;
+
+    void SetUp() override
+    {
+        auto archive = builtInArchive();
+        ASSERT_TRUE (app->startUp (*archive));
+        window = app->getMainWindow();
+        ASSERT_NE (window, nullptr);
+        ASSERT_NE (window->getMaximiseButton(), nullptr);
+    }
+
+    void TearDown() override { app->shutdown(); }
+
+    juce::Rectangle<int> userArea() const
+    {
+        return juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds())->userArea;
+    }
+
+    void clickMaximise()
+    {
+        PeerInput::pressOn (*window->getPeer(), *window->getMaximiseButton());
+        pumpMessages();
+    }
+
+    void maximise()
+    {
+        if (GetParam() == MaximiseBy::titleBarButton)
+            clickMaximise();
+        else
+            app->getCommandManager().invokeDirectly (CommandTables::fullScreen, false);
+
+        pumpMessages();
+    }
+};
+} // namespace
+
+TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheButtonRestores)
+{
+    const auto area = userArea();
+    const auto before = window->getBounds();
+    ASSERT_NE (before, area);
+    EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
+
+    maximise();
+    EXPECT_EQ (window->getBounds(), area);
+    EXPECT_TRUE (window->getMaximiseButton()->getToggleState()) << "the button shows \"restore\"";
+
+    // The editor at the largest scale that fits, centred; the surround in the panel colour.
+    auto* content = window->getContent();
+    const auto contentArea = window->getLocalBounds().reduced (1).withTrimmedTop (window->getTitleBarHeight());
+    EXPECT_TRUE (content->getHeight() == contentArea.getHeight() || content->getWidth() == contentArea.getWidth())
+        << content->getBounds().toString() << " in " << contentArea.toString();
+    EXPECT_LE (std::abs (content->getBounds().getCentreX() - contentArea.getCentreX()), 1);
+    EXPECT_LE (std::abs (content->getBounds().getCentreY() - contentArea.getCentreY()), 1);
+    EXPECT_NEAR (content->getScaleFactor(),
+                 juce::jmin ((double) contentArea.getWidth() / window->getDefaultWidth(),
+                             (double) contentArea.getHeight() / 932.0),
+                 0.002);
+
+    const auto image = window->createComponentSnapshot (window->getLocalBounds());
+    const auto panel = app->getLookAndFeel().getPalette().panel;
+    const auto strip = contentArea.withRight (content->getX());
+    ASSERT_GT (strip.getWidth(), 100);
+    EXPECT_EQ (countPixelsNear (image, strip.reduced (2), panel, 2), strip.reduced (2).getWidth() * strip.reduced (2).getHeight());
+
+    clickMaximise();
+    EXPECT_EQ (window->getBounds(), before) << "the size before";
+    EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
+    EXPECT_EQ (content->getBounds(), window->getLocalBounds().reduced (1).withTrimmedTop (window->getTitleBarHeight()));
+
+    // "Normal Size" from maximised: the default size where the maximised window's corner was.
+    maximise();
+    app->getCommandManager().invokeDirectly (CommandTables::normalSize, false);
+    pumpMessages();
+    EXPECT_EQ (window->getBounds(), area.withSize (window->getDefaultWidth(), window->getDefaultHeight()));
+    EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
+}
+
+INSTANTIATE_TEST_SUITE_P (Ways, MaximiseWindowTest, ::testing::Values (MaximiseBy::titleBarButton, MaximiseBy::fullScreenCommand));
