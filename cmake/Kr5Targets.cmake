@@ -31,7 +31,7 @@ function (kr5_add_library name)
     endif()
 endfunction()
 
-# kr5_add_tests (<name> [GUI [SHARDS <count>] [EACH_CASE_APART]] [LIBS <targets>...])
+# kr5_add_tests (<name> [GUI [SHARDS <count>]] [LIBS <targets>...])
 # Builds every .cpp in the calling folder into the GoogleTest executable <name> and registers its
 # tests with CTest; every test gets home, runtime and port-lock folders of its own
 # (tests/support/TestMain.cpp), so tests run in parallel with each other and beside the program.
@@ -39,12 +39,11 @@ endfunction()
 # own. A GUI test program gets the scripted prompt service and a display prepared for windows, and
 # runs on a virtual X display of its own (scripts/own-display.sh): the program runs whole, one
 # process and one display for all its tests, or split into <count> shards that CTest runs side by
-# side (CTest names them <name>:<index>/<count>), each on its own display. A program whose tests
-# do not yet pass in one process says EACH_CASE_APART: each of its tests then runs as a process
-# on a display of its own. One display per process matters: on a shared display each new window
-# takes the keyboard focus from the others, and a text entry that loses the focus ends its edit.
+# side (CTest names them <name>:<index>/<count>), each on its own display. One display per process
+# matters: on a shared display each new window takes the keyboard focus from the others, and a
+# text entry that loses the focus ends its edit.
 function (kr5_add_tests name)
-    cmake_parse_arguments (ARG "GUI;EACH_CASE_APART" "SHARDS" "LIBS" ${ARGN})
+    cmake_parse_arguments (ARG "GUI" "SHARDS" "LIBS" ${ARGN})
     file (GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     add_executable (${name} ${sources})
     target_compile_options (${name} PRIVATE ${KR5_WARNING_FLAGS})
@@ -60,7 +59,7 @@ function (kr5_add_tests name)
         kr5_declare_core_only (${name})
     endif()
 
-    if (ARG_GUI AND NOT ARG_EACH_CASE_APART)
+    if (ARG_GUI)
         kr5_add_test_shards (${name} "${ARG_SHARDS}")
     else()
         # Disabled tests are helpers that other tests start in a child process; they are not listed.

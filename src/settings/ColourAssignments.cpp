@@ -80,9 +80,8 @@ void ColourAssignments::assign (int kind, const juce::String& name, juce::uint32
 juce::uint32 ColourAssignments::find (int kind, const juce::String& name) const
 {
     if (auto* list = findList (kind))
-        for (auto* group : list->groups)
-            if (group->names.contains (name))
-                return group->colour;
+        if (const auto entry = list->groupOfName.find (name); entry != list->groupOfName.end())
+            return entry->second->colour;
 
     return 0;
 }
@@ -133,17 +132,20 @@ void ColourAssignments::setColour (ColourList& list, const juce::String& name, j
         }
     }
 
-    for (auto* group : list.groups)
+    if (const auto entry = list.groupOfName.find (name); entry != list.groupOfName.end())
     {
-        if (group->names.contains (name))
-        {
-            group->names.removeString (name);
-            break;
-        }
+        if (entry->second == target)
+            return;
+
+        entry->second->names.removeString (name);
+        list.groupOfName.erase (entry);
     }
 
     if (target != nullptr)
-        target->names.addIfNotAlreadyThere (name);
+    {
+        target->names.add (name);
+        list.groupOfName.emplace (name, target);
+    }
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <map>
+
 /** The names that were given one colour. */
 struct ColourGroup
 {
@@ -14,6 +16,9 @@ struct ColourList
 {
     int kind = 0;
     juce::OwnedArray<ColourGroup> groups;
+
+    /** The group that lists each name, so that finding or moving a name takes no search. */
+    std::map<juce::String, ColourGroup*> groupOfName;
 };
 
 /**
