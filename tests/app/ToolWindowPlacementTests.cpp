@@ -18,14 +18,9 @@ struct ToolWindowPlacementTest : public SimulatedWindowTest, public ::testing::W
         settings->setLevelingWindowState (GetParam());
         settings->saveSettings();
 
-        auto archive = builtInArchive();
-        ASSERT_TRUE (app->startUp (*archive));
-        app->connectSimulatedDevice();
-        window = app->getMainWindow();
-        content = window->getContent();
-        device = app->getSimulatedDevice();
-        devices = app->getDeviceManager();
-        editor = content->getEditorPanel();
+        // Started again on the stored place, as the next start of the program reads it.
+        SimulatedWindowTest::SetUp();
+        ASSERT_FALSE (HasFatalFailure());
         window->setTopLeftPosition (40, 30);
         ASSERT_TRUE (settleAfterConnecting());
     }
