@@ -61,24 +61,23 @@ void ExchangeSearchBar::setDefaultLook (const juce::String& defaultText, juce::C
 
 void ExchangeSearchBar::editSearchText()
 {
-    if (dialog.widgets->searchEditor == nullptr)
-        return;
-
-    dialog.widgets->setVisible ("labelSearchText", false);
-    dialog.widgets->setVisible ("labelClearSearchText", false);
-    dialog.widgets->searchEditor->setVisible (true);
-    dialog.widgets->searchEditor->grabKeyboardFocus();
+    beginEdit (dialog.widgets->searchEditor, "labelSearchText", "labelClearSearchText");
 }
 
 void ExchangeSearchBar::editFilterText()
 {
-    if (dialog.widgets->filterEditor == nullptr)
+    beginEdit (dialog.widgets->filterEditor, "labelFilterText", "labelClearFilterText");
+}
+
+void ExchangeSearchBar::beginEdit (juce::TextEditor* editor, const juce::String& labelName, const juce::String& clearButtonName)
+{
+    if (editor == nullptr)
         return;
 
-    dialog.widgets->setVisible ("labelFilterText", false);
-    dialog.widgets->setVisible ("labelClearFilterText", false);
-    dialog.widgets->filterEditor->setVisible (true);
-    dialog.widgets->filterEditor->grabKeyboardFocus();
+    dialog.widgets->setVisible (labelName, false);
+    dialog.widgets->setVisible (clearButtonName, false);
+    editor->setVisible (true);
+    editor->grabKeyboardFocus();
 }
 
 void ExchangeSearchBar::editorFocusLost (juce::TextEditor& editor)

@@ -54,6 +54,7 @@ public:
 
 private:
     void restoreTabControls();
+    void beginEdit (juce::TextEditor* editor, const juce::String& labelName, const juce::String& clearButtonName);
 
     ZibChange& dialog;
     juce::String searchDefaultText;
