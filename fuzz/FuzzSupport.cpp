@@ -50,4 +50,11 @@ juce::File getScratchFolder()
     static ScratchFolder scratch;
     return scratch.folder;
 }
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
 } // namespace FuzzSupport

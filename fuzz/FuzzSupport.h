@@ -25,6 +25,9 @@ namespace FuzzSupport
         made on first use and deleted when the process ends normally. */
     juce::File getScratchFolder();
 
+    /** The bytes of a file; empty when it does not read. */
+    juce::MemoryBlock contentsOf (const juce::File& file);
+
     /** Makes the program's message builders write frames of another model for as long as it
         lives. */
     class ScopedBuilderModel

@@ -41,13 +41,6 @@ bool sameLayouts (const KwLayoutArray& a, const KwLayoutArray& b)
 
     return true;
 }
-
-juce::MemoryBlock contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -87,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto again = scratch.getChildFile ("Again.kwlayout");
     require (KwLayoutFile::write (again, readBack, device).isEmpty()
-                 && FuzzSupport::sameBytes (contentsOf (again), contentsOf (written)),
+                 && FuzzSupport::sameBytes (FuzzSupport::contentsOf (again), FuzzSupport::contentsOf (written)),
              "what was read back is written again with the same bytes");
     return 0;
 }

@@ -15,13 +15,6 @@ bool sameRecord (const GlobalScaleRecord& a, const GlobalScaleRecord& b)
 {
     return a.deviceId == b.deviceId && a.deviceMajor == b.deviceMajor && a.deviceMinor == b.deviceMinor;
 }
-
-juce::MemoryBlock contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    return bytes;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -50,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto again = scratch.getChildFile ("Again.glblscale");
     require (writeGlobalScaleFile (again, readBack, writtenRecord).isEmpty()
-                 && FuzzSupport::sameBytes (contentsOf (again), contentsOf (written)),
+                 && FuzzSupport::sameBytes (FuzzSupport::contentsOf (again), FuzzSupport::contentsOf (written)),
              "what was read back is written again with the same bytes");
     return 0;
 }
