@@ -1,10 +1,18 @@
 #pragma once
 
+#include "protocol/ExclusivePortLock.h"
+
 #include <juce_core/juce_core.h>
 
 #include <X11/Xlib.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
+
+extern char** environ;
 
 /**
     What the measurement programs that open windows share: whether a display is there, and a
@@ -22,6 +30,53 @@ inline bool canOpenDisplay()
 
     static const std::unique_ptr<Display, int (*) (Display*)> keptOpen (XOpenDisplay (nullptr), XCloseDisplay);
     return keptOpen != nullptr;
+}
+
+/** Runs a program with the arguments given (after its own path) in a home folder of its own:
+    HOME, the runtime folder and the port-lock folder all lie in that folder, so that the
+    program finds none of the user's settings and no running editor's port lock. Waits for it;
+    true when it ended with code 0. */
+inline bool runInHome (const char* program, const juce::File& home, const juce::StringArray& arguments)
+{
+    const auto runtime = home.getChildFile ("run");
+    runtime.createDirectory();
+    const juce::String lockVariable (ExclusivePortLock::lockFolderVariable);
+    juce::StringArray environment;
+
+    for (auto** variable = environ; *variable != nullptr; ++variable)
+    {
+        const juce::String entry (*variable);
+
+        if (! entry.startsWith ("HOME=") && ! entry.startsWith ("XDG_RUNTIME_DIR=") && ! entry.startsWith ("XDG_CONFIG_HOME=")
+            && ! entry.startsWith (lockVariable + "="))
+            environment.add (entry);
+    }
+
+    environment.add ("HOME=" + home.getFullPathName());
+    environment.add ("XDG_RUNTIME_DIR=" + runtime.getFullPathName());
+    environment.add (lockVariable + "=" + home.getFullPathName());
+
+    std::vector<char*> environmentPointers, argumentPointers { const_cast<char*> (program) };
+
+    for (auto& entry : environment)
+        environmentPointers.push_back (const_cast<char*> (entry.toRawUTF8()));
+
+    for (auto& argument : arguments)
+        argumentPointers.push_back (const_cast<char*> (argument.toRawUTF8()));
+
+    environmentPointers.push_back (nullptr);
+    argumentPointers.push_back (nullptr);
+
+    // What this process printed so far comes before what the child prints.
+    std::fflush (stdout);
+    pid_t pid = -1;
+
+    if (posix_spawn (&pid, program, nullptr, nullptr, argumentPointers.data(), environmentPointers.data()) != 0)
+        return false;
+
+    int status = 0;
+    waitpid (pid, &status, 0);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 /** A fresh folder, deleted with its contents at the end. */

@@ -10,22 +10,16 @@
 #include "app/ZibEditApplication.h"
 #include "device/KR5DeviceManager.h"
 #include "desktop/X11Atoms.h"
-#include "protocol/ExclusivePortLock.h"
 #include "simulator/SimulatedKR5.h"
 
 // After the framework: Xlib defines names that the framework uses.
 #include "MeasureEnvironment.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -154,44 +148,9 @@ struct Start
 bool startChild (const char* self, const char* mode, Start& result)
 {
     const auto home = juce::File::createTempFile ("kr5-startup-home");
-    home.getChildFile ("run").createDirectory();
+    home.createDirectory();
     const auto resultFile = home.getChildFile ("result.txt");
-
-    juce::StringArray environment;
-
-    for (auto** variable = environ; *variable != nullptr; ++variable)
-    {
-        const juce::String entry (*variable);
-
-        if (! entry.startsWith ("HOME=") && ! entry.startsWith ("XDG_RUNTIME_DIR=") && ! entry.startsWith ("XDG_CONFIG_HOME=")
-            && ! entry.startsWith (juce::String (ExclusivePortLock::lockFolderVariable) + "="))
-            environment.add (entry);
-    }
-
-    environment.add ("HOME=" + home.getFullPathName());
-    environment.add ("XDG_RUNTIME_DIR=" + home.getChildFile ("run").getFullPathName());
-    environment.add (juce::String (ExclusivePortLock::lockFolderVariable) + "=" + home.getFullPathName());
-
-    std::vector<char*> environmentPointers;
-
-    for (auto& entry : environment)
-        environmentPointers.push_back (const_cast<char*> (entry.toRawUTF8()));
-
-    environmentPointers.push_back (nullptr);
-
-    const auto resultPath = resultFile.getFullPathName();
-    char* const arguments[] { const_cast<char*> (self), const_cast<char*> (childOption), const_cast<char*> (mode),
-                              const_cast<char*> (resultPath.toRawUTF8()), nullptr };
-    pid_t pid = -1;
-    auto ok = posix_spawn (&pid, self, nullptr, nullptr, arguments, environmentPointers.data()) == 0;
-
-    if (ok)
-    {
-        int status = 0;
-        waitpid (pid, &status, 0);
-        ok = WIFEXITED (status) && WEXITSTATUS (status) == 0;
-    }
-
+    const auto ok = MeasureEnvironment::runInHome (self, home, { childOption, mode, resultFile.getFullPathName() });
     const auto fields = juce::StringArray::fromTokens (resultFile.loadFileAsString(), true);
     home.deleteRecursively();
 
