@@ -79,7 +79,7 @@ int runStart (int latencyMs, const char* resultPath)
 
     auto& devices = *app->getDeviceManager();
     juce::String shown;
-    auto elapsed = 0.0;
+    auto elapsed = 0.0, firstOperation = -1.0;
 
     while (! isConnectedAndIdle (*app) && (elapsed = juce::Time::getMillisecondCounterHiRes() - start) < startTimeoutMs)
     {
@@ -87,6 +87,9 @@ int runStart (int latencyMs, const char* resultPath)
 
         if (const auto now = runningOperations (devices); now != shown)
         {
+            if (firstOperation < 0.0)
+                firstOperation = juce::Time::getMillisecondCounterHiRes() - start;
+
             std::printf ("    %7.0f ms  %s\n", juce::Time::getMillisecondCounterHiRes() - start,
                          now.isEmpty() ? "(no operation)" : now.toRawUTF8());
             shown = now;
@@ -108,18 +111,22 @@ int runStart (int latencyMs, const char* resultPath)
     if (out == nullptr)
         return 1;
 
-    std::fprintf (out, "%.1f %d %.1f\n", elapsed, requests, replyDelays.totalMs);
+    std::fprintf (out, "%.1f %.1f %d %.1f\n", elapsed, firstOperation, requests, replyDelays.totalMs);
     std::fclose (out);
     return 0;
 }
 
-/** What one start measured: its time, the requests the simulated KR5 received and the time
-    their replies took from each request's arrival to the reply's departure. */
+/** What one start measured: its time, when its first operation began, the requests the
+    simulated KR5 received and the time their replies took from each request's arrival to the
+    reply's departure. */
 struct Start
 {
-    double connectedAndIdleMs = 0.0;
+    double connectedAndIdleMs = 0.0, firstOperationMs = 0.0;
     int requests = 0;
     double replyMs = 0.0;
+
+    /** The time from the first operation to connected and idle: the link's part of the start. */
+    double linkMs() const { return connectedAndIdleMs - firstOperationMs; }
 };
 
 /** Runs one start as a child process in the given home folder; false when it failed. */
@@ -131,25 +138,26 @@ bool startChild (const char* self, const juce::File& home, int latencyMs, Start&
     const auto fields = juce::StringArray::fromTokens (resultFile.loadFileAsString(), true);
     resultFile.deleteFile();
 
-    if (! ok || fields.size() < 3)
+    if (! ok || fields.size() < 4)
         return false;
 
-    result = { fields[0].getDoubleValue(), fields[1].getIntValue(), fields[2].getDoubleValue() };
+    result = { fields[0].getDoubleValue(), fields[1].getDoubleValue(), fields[2].getIntValue(), fields[3].getDoubleValue() };
     return true;
 }
 
-/** Prints min / median / max of the starts of one kind, and the median start's time against the
-    sum of the reply times it waited for: the nominal latency of each request, and the time each
-    reply took on the simulated KR5, which a loaded machine stretches. */
+/** Prints min / median / max of the starts of one kind, and the median start's link time (from
+    its first operation on) against the sum of the reply times it waited for: the nominal latency
+    of each request, and the time each reply took on the simulated KR5, which a loaded machine
+    stretches. */
 void printSummary (const char* kind, int latencyMs, std::vector<Start> starts, int goalWithoutLatencyMs)
 {
     std::sort (starts.begin(), starts.end(), [] (const Start& a, const Start& b)
                { return a.connectedAndIdleMs < b.connectedAndIdleMs; });
     const auto& median = starts[starts.size() / 2];
     std::printf ("%s, reply latency %d ms: connected and idle after %.0f / %.0f / %.0f ms (min / median / max of %d); "
-                 "median %d requests",
+                 "median %d requests, %.0f ms from the first operation on",
                  kind, latencyMs, starts.front().connectedAndIdleMs, median.connectedAndIdleMs,
-                 starts.back().connectedAndIdleMs, (int) starts.size(), median.requests);
+                 starts.back().connectedAndIdleMs, (int) starts.size(), median.requests, median.linkMs());
 
     if (latencyMs == 0)
     {
@@ -160,7 +168,7 @@ void printSummary (const char* kind, int latencyMs, std::vector<Start> starts, i
         const auto nominal = (double) median.requests * latencyMs;
         std::printf ("; its replies took %.0f ms at the nominal latency (%.2f x that), %.0f ms as the simulated KR5 "
                      "sent them (%.2f x that; goal at most 1.2)",
-                     nominal, median.connectedAndIdleMs / nominal, median.replyMs, median.connectedAndIdleMs / median.replyMs);
+                     nominal, median.linkMs() / nominal, median.replyMs, median.linkMs() / median.replyMs);
     }
 
     std::printf ("\n");
