@@ -1,13 +1,11 @@
 // The manager worker's whole-item jobs against the simulated KR5: writing 32 presets (change,
-// stream, save and name read per preset) and reading 128 presets (one dump each). With zero reply
-// latency the figure is items per second; with a set throughput the wall time is compared with
-// the simulated wire time of the reply bytes (goal for the reads: at most 10 % over it).
-//
-// The jobs over stored presets: the soft reset of the amp channels over 64 presets (both amps of
-// four channels each) and saving every block of 16 presets for the library (the reads only: no
-// library is given, so no file is written). At a set throughput the wire time is the bytes of
-// every reply the simulated KR5 sent (wire_ms) and the job's wall time is job_ms; the goal is
-// job_ms at most 10 % over wire_ms (over_percent).
+// stream, save and name read per preset), reading 128 presets (one dump each), the soft reset of
+// the amp channels over 64 presets (both amps of four channels each) and saving every block of 16
+// presets for the library (the reads only: no library is given, so no file is written). Without
+// a throughput limit the figure is items per second. At a set throughput the simulated KR5
+// carries its requests and its replies at that rate, and the wire time is the bytes of every
+// request and reply at that rate (wire_ms), one at a time as the engine sends them; the job's
+// wall time is job_ms, and the goal is job_ms at most 10 % over wire_ms (over_percent).
 
 #include "device/KR5DeviceManager.h"
 #include "effects/KR5EffectManager.h"
@@ -21,6 +19,7 @@
 #include "simulator/SimulatedKR5.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -123,39 +122,6 @@ juce::MemoryBlock presetSysEx()
     return out;
 }
 
-void runManagerJob (benchmark::State& state, int code, int count)
-{
-    const auto bytesPerSecond = (int) state.range (0);
-    ManagerJobRig rig (bytesPerSecond);
-
-    if (! rig.linked)
-    {
-        state.SkipWithError ("the simulated KR5 was not identified");
-        return;
-    }
-
-    const auto data = code == zibJobWritePresets ? presetSysEx() : juce::MemoryBlock();
-    int total = 0;
-
-    for (auto _ : state)
-    {
-        if (rig.runJob (code, count, data) != count)
-        {
-            state.SkipWithError ("not every item was done");
-            return;
-        }
-
-        total += count;
-    }
-
-    state.counters["items_per_second"] = benchmark::Counter ((double) total, benchmark::Counter::kIsRate);
-
-    // A read preset comes back as exactly the SysEx the editor writes; the replies to a written
-    // preset are a few short acknowledgements, so only the reads have a wire time to compare.
-    if (bytesPerSecond > 0 && code == zibJobExportPresets)
-        state.counters["wire_seconds"] = (double) presetSysEx().getSize() * count / bytesPerSecond;
-}
-
 /** Both amps, each of four channels, on the grid of the first count presets. */
 void placeAmps (SimulatedKR5& device, int count)
 {
@@ -182,8 +148,11 @@ void placeAmps (SimulatedKR5& device, int count)
                          });
 }
 
-/** A job over stored presets at the throughput of the argument, timed against its wire time. */
-void runPresetJob (benchmark::State& state, int code, int count)
+/** A job over count items at the throughput of the argument (0: unlimited), its data the
+    preset SysEx for a write. Counts the items per second and, at a set throughput, compares the
+    job's wall time with the wire time: the bytes that crossed the link both ways, one request
+    or reply at a time. */
+void runManagerJob (benchmark::State& state, int code, int count, const std::function<void (SimulatedKR5&)>& prepare = {})
 {
     const auto bytesPerSecond = (int) state.range (0);
     ManagerJobRig rig (bytesPerSecond);
@@ -194,41 +163,49 @@ void runPresetJob (benchmark::State& state, int code, int count)
         return;
     }
 
-    placeAmps (rig.device, count);
+    if (prepare)
+        prepare (rig.device);
+
+    const auto data = code == zibJobWritePresets ? presetSysEx() : juce::MemoryBlock();
     double jobMs = 0.0;
     juce::int64 bytes = 0;
     int runs = 0;
 
     for (auto _ : state)
     {
-        const auto before = rig.device.getRepliedBytes();
+        const auto before = rig.device.getRepliedBytes() + rig.device.getReceivedBytes();
         const auto start = juce::Time::getMillisecondCounterHiRes();
 
-        if (rig.runJob (code, count, {}) != count)
+        if (rig.runJob (code, count, data) != count)
         {
-            state.SkipWithError ("not every preset was done");
+            state.SkipWithError ("not every item was done");
             return;
         }
 
         jobMs += juce::Time::getMillisecondCounterHiRes() - start;
-        bytes += rig.device.getRepliedBytes() - before;
+        bytes += rig.device.getRepliedBytes() + rig.device.getReceivedBytes() - before;
         ++runs;
     }
 
-    const auto wireMs = (double) bytes * 1000.0 / juce::jmax (1, bytesPerSecond) / juce::jmax (1, runs);
-    state.counters["job_ms"] = jobMs / juce::jmax (1, runs);
-    state.counters["wire_ms"] = wireMs;
-    state.counters["over_percent"] = (jobMs / juce::jmax (1, runs) / wireMs - 1.0) * 100.0;
+    state.counters["items_per_second"] = (double) count * runs * 1000.0 / juce::jmax (1.0, jobMs);
+
+    if (bytesPerSecond > 0)
+    {
+        const auto wireMs = (double) bytes * 1000.0 / bytesPerSecond / runs;
+        state.counters["job_ms"] = jobMs / runs;
+        state.counters["wire_ms"] = wireMs;
+        state.counters["over_percent"] = (jobMs / runs / wireMs - 1.0) * 100.0;
+    }
 }
 
 void softResetAmpChannels (benchmark::State& state)
 {
-    runPresetJob (state, zibJobProduct, 64);
+    runManagerJob (state, zibJobProduct, 64, [] (SimulatedKR5& device) { placeAmps (device, 64); });
 }
 
 void exportPresetBlocks (benchmark::State& state)
 {
-    runPresetJob (state, zibJobExportBlocks, 16);
+    runManagerJob (state, zibJobExportBlocks, 16, [] (SimulatedKR5& device) { placeAmps (device, 16); });
 }
 
 void writePresets (benchmark::State& state)

@@ -1,8 +1,8 @@
 // Layout files (.kwlayout). exportAllLayouts copies all nine layouts out of the simulated KR5
 // ("Clear Layout" with the copy step, about 3,700 requests) at a set reply throughput and then
 // takes the export's file step: the document built, formatted and written through the safe
-// writer. It reports the copy's wall time (copy_ms), the simulated wire time of its replies
-// (wire_ms), the file step (file_ms) and the file step as a share of the wire time
+// writer. It reports the copy's wall time (copy_ms), the simulated wire time of its requests
+// and replies (wire_ms), the file step (file_ms) and the file step as a share of the wire time
 // (file_percent; goal: under 5). readAllLayouts reads a nine-layout file (parse, read, remap
 // to another firmware) again and again (goal: 200 files a second or more).
 
@@ -136,7 +136,7 @@ void exportAllLayouts (benchmark::State& state)
     for (auto _ : state)
     {
         rig.device.clearRequestLog();
-        const auto before = rig.device.getRepliedBytes();
+        const auto before = rig.device.getRepliedBytes() + rig.device.getReceivedBytes();
         const auto start = juce::Time::getMillisecondCounterHiRes();
 
         if (! rig.copyAllLayouts() || rig.manager.getClipboards().getLayoutClipboard().size() != 9)
@@ -155,7 +155,7 @@ void exportAllLayouts (benchmark::State& state)
 
         fileMs += juce::Time::getMillisecondCounterHiRes() - copied;
         copyMs += copied - start;
-        bytes += rig.device.getRepliedBytes() - before;
+        bytes += rig.device.getRepliedBytes() + rig.device.getReceivedBytes() - before;
         requests += rig.device.getRequestLog().size();
         ++runs;
     }

@@ -3,7 +3,7 @@
 // - allBanksSend: a 512-preset all-banks file (about 12.6 MB) sent with Begin;
 // - wholeBackup: 512 presets, 1024 user cabs and the system data backed up into six files.
 // Each reports its wall time beside the simulated wire time (the requests times the reply latency
-// plus the reply bytes at the throughput); the goal is at most 10 % over. Beside it stands the
+// plus the request and reply bytes at the throughput); the goal is at most 10 % over. Beside it stands the
 // simulated KR5's own mean reply delay, from a request's arrival to its last reply handed over,
 // against the set one (the latency plus the mean reply bytes at the throughput): how exactly the
 // simulator keeps the wire time. The window's own tick is timed while the transfer runs; the
@@ -120,6 +120,7 @@ struct UtilityOnTheKR5
         prompts.shown.clear();
         device.clearRequestLog();
         repliedBefore = device.getRepliedBytes();
+        receivedBefore = device.getReceivedBytes();
         delaysBefore = device.getReplyDelays();
     }
 
@@ -127,7 +128,9 @@ struct UtilityOnTheKR5
     {
         const auto requests = device.getRequestLog().size();
         const auto repliedBytes = device.getRepliedBytes() - repliedBefore;
-        const auto wireMs = requests * (double) replyLatencyMs + (double) repliedBytes * 1000.0 / replyBytesPerSecond;
+        const auto receivedBytes = device.getReceivedBytes() - receivedBefore;
+        const auto wireMs = requests * (double) replyLatencyMs
+                            + (double) (repliedBytes + receivedBytes) * 1000.0 / replyBytesPerSecond;
         const auto delays = device.getReplyDelays();
         const auto answered = (double) juce::jmax ((juce::int64) 1, delays.answeredRequests - delaysBefore.answeredRequests);
         std::sort (tickMs.begin(), tickMs.end());
@@ -152,7 +155,7 @@ struct UtilityOnTheKR5
     KR5Device driver;
     std::unique_ptr<VandrelBotDialog> window;
     std::vector<double> tickMs;
-    juce::int64 repliedBefore = 0;
+    juce::int64 repliedBefore = 0, receivedBefore = 0;
     SimulatedKR5::ReplyDelays delaysBefore;
 };
 

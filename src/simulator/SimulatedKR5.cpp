@@ -192,7 +192,7 @@ void SimulatedKR5::setThroughput (int newBytesPerSecond)
 {
     const juce::ScopedLock sl (lock);
     bytesPerSecond = juce::jmax (0, newBytesPerSecond);
-    wireFreeAt = MillisecondClock::getPreciseMilliseconds();
+    wireFreeAt = requestWireFreeAt = MillisecondClock::getPreciseMilliseconds();
 }
 
 void SimulatedKR5::setFirmwareVersion (int major, int minor, bool beta)
@@ -499,6 +499,15 @@ void SimulatedKR5::receive (const juce::MidiMessage& message, double arrival)
         if (! plugged)
             return;
 
+        // At a set throughput a request has arrived once its last byte has crossed the wire,
+        // which carries one request at a time.
+        if (bytesPerSecond > 0)
+        {
+            arrival = juce::jmax (arrival, requestWireFreeAt) + message.getRawDataSize() * 1000.0 / bytesPerSecond;
+            requestWireFreeAt = arrival;
+        }
+
+        receivedBytes += message.getRawDataSize();
         requestLog.add (message);
         incoming.push_back ({ message, arrival });
         idle = false;
@@ -828,6 +837,12 @@ juce::int64 SimulatedKR5::getRepliedBytes() const
 {
     const juce::ScopedLock sl (lock);
     return repliedBytes;
+}
+
+juce::int64 SimulatedKR5::getReceivedBytes() const
+{
+    const juce::ScopedLock sl (lock);
+    return receivedBytes;
 }
 
 SimulatedKR5::ReplyDelays SimulatedKR5::getReplyDelays() const

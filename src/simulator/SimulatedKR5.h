@@ -84,7 +84,8 @@
     Replies leave after the reply latency (1 ms by default) and, when a throughput is set, no
     faster than that many bytes per second. The latency runs from the request's arrival, which the
     output port stamps as it hands the device the bytes, however late the device's thread takes
-    the request up. Times are precise MillisecondClock readings, in fractions of a millisecond on
+    the request up; at a set throughput a request arrives once its bytes have crossed the wire at
+    that rate. Times are precise MillisecondClock readings, in fractions of a millisecond on
     the system clock, so replies keep their latency to a few microseconds; a test with a manual
     clock decides when delayed replies leave.
 
@@ -192,7 +193,9 @@ public:
         return latencyMs;
     }
 
-    /** Limits the reply traffic to so many bytes per second; 0 (the default) is unlimited. */
+    /** Limits the traffic each way to so many bytes per second; 0 (the default) is unlimited.
+        A request arrives once its last byte has crossed the wire, and its replies leave after
+        that. */
     void setThroughput (int bytesPerSecond);
 
     /** Makes a block's records report that many channels (its type's unless set) until
@@ -398,6 +401,10 @@ public:
         a benchmark tells the wire time at a set throughput. */
     juce::int64 getRepliedBytes() const;
 
+    /** The bytes of every request received so far while plugged: what the link carried to the
+        device. */
+    juce::int64 getReceivedBytes() const;
+
     /** How long the answered requests waited for their replies: from each request's arrival to
         its last reply handed over, in milliseconds. */
     struct ReplyDelays
@@ -473,6 +480,8 @@ private:
     juce::uint32 idleAt = 0;
     mutable juce::WaitableEvent wentIdle;
     double wireFreeAt = 0.0; // when the last reply scheduled at the set throughput has left
+    double requestWireFreeAt = 0.0; // when the last request at the set throughput has arrived
+    juce::int64 receivedBytes = 0;
     juce::Array<juce::MidiMessage> requestLog;
     juce::int64 repliedBytes = 0;
     ReplyDelays replyDelays;

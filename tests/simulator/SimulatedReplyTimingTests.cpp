@@ -1,5 +1,6 @@
 #include "platform/MillisecondClock.h"
 #include "protocol/ProtocolTestHelpers.h"
+#include "protocol/SysExFrame.h"
 #include "simulator/SimulatedKR5.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,9 @@ private:
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override { ++replies; }
 };
 
+/** The bytes of the probe: a frame without payload. */
+constexpr int probeBytes = SysExFrame::overhead;
+
 /** The bytes of the probe's reply: a result frame of two payload bytes. */
 constexpr int probeReplyBytes = SysExFrame::overhead + 2;
 } // namespace
@@ -52,14 +56,16 @@ TEST_F (SimulatedReplyTiming, AReplyLeavesWhenTheClockReachesTheRequestsArrivalP
         juce::uint32 latencyMs;
         int bytesPerSecond;
         juce::uint32 extraDelayMs;
-        double delayMs;
+        double delayMs;        ///< from the request handed over to its reply delivered
+        double requestWireMs;  ///< of that, the request's way over the wire
     };
 
     const Case cases[] {
-        { "the latency", 7, 0, 0, 7.0 },
-        { "the latency and the reply's wire time", 2, 1000, 0, 2.0 + probeReplyBytes },
-        { "a wire time in a fraction of a millisecond", 2, 4000, 0, 2.0 + probeReplyBytes / 4.0 },
-        { "the latency and an extra delay", 3, 0, 40, 43.0 },
+        { "the latency", 7, 0, 0, 7.0, 0.0 },
+        { "the wire time both ways and the latency", 2, 1000, 0, probeBytes + 2.0 + probeReplyBytes, probeBytes },
+        { "a wire time in a fraction of a millisecond", 2, 4000, 0, (probeBytes + probeReplyBytes) / 4.0 + 2.0,
+          probeBytes / 4.0 },
+        { "the latency and an extra delay", 3, 0, 40, 43.0, 0.0 },
     };
 
     for (const auto& c : cases)
@@ -82,7 +88,8 @@ TEST_F (SimulatedReplyTiming, AReplyLeavesWhenTheClockReachesTheRequestsArrivalP
 
         const auto delays = device.getReplyDelays();
         EXPECT_EQ (delays.answeredRequests, delaysBefore.answeredRequests + 1) << c.what;
-        EXPECT_DOUBLE_EQ (delays.totalMs - delaysBefore.totalMs, (double) leavesAfter) << c.what;
+        EXPECT_NEAR (delays.totalMs - delaysBefore.totalMs, leavesAfter - c.requestWireMs, 1.0e-9)
+            << c.what << ": the reply's delay runs from the request's arrival";
     }
 }
 
