@@ -6,14 +6,10 @@
 // latency and with a USB-like latency, and each start prints when each operation began and ended.
 // Needs an X display (run it under xvfb-run on a machine without one).
 
+#include "ConnectedAndIdle.h"
 #include "MeasureArguments.h"
-#include "app/LinkSupervisor.h"
-#include "app/MainAppWindow.h"
 #include "app/ResourceArchive.h"
-#include "app/ZibEditApplication.h"
-#include "commands/Ded3CommandTarget.h"
 #include "desktop/X11Atoms.h"
-#include "device/KR5DeviceManager.h"
 #include "device/PresetStateMachine.h"
 #include "simulator/SimulatedKR5.h"
 
@@ -31,21 +27,6 @@ constexpr double startTimeoutMs = 300000.0;
 
 /** The reply latency of a USB-connected unit, per reply. */
 constexpr int usbLikeLatencyMs = 2;
-
-/** The program is connected, "Initialization" and the jobs queued after it have ended, and no
-    operation runs. */
-bool isConnectedAndIdle (ZibEditApplication& app)
-{
-    auto* devices = app.getDeviceManager();
-    auto* window = app.getMainWindow();
-
-    if (devices == nullptr || window == nullptr || app.getCommandTarget() == nullptr)
-        return false;
-
-    auto& link = window->getLinkSupervisor();
-    return devices->isDeviceReady() && devices->getRecords().isStatusValid() && devices->getRunningOperations().isEmpty()
-           && link.getCurrentCode() == 0 && link.getQueuedCodes().isEmpty() && app.getCommandTarget()->isReady();
-}
 
 /** The names of the operations running now, joined. */
 juce::String runningOperations (Ded3DeviceManager& devices)
@@ -98,7 +79,7 @@ int runStart (int latencyMs, const char* resultPath)
 
     elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     const auto settled = isConnectedAndIdle (*app);
-    const auto requests = device->getRequestLog().size();
+    const auto requests = (int) device->getRequestCount();
     const auto replyDelays = device->getReplyDelays();
     app->shutdown();
     app.reset();

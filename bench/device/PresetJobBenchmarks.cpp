@@ -98,7 +98,7 @@ void runJobOperation (benchmark::State& state, PresetStateMachine DeviceOperatio
         }
 
         state.PauseTiming();
-        requests = rig.device.getRequestLog().size();
+        requests = (int) rig.device.getRequestCount();
         total += requests;
         state.ResumeTiming();
     }

@@ -156,7 +156,7 @@ void exportAllLayouts (benchmark::State& state)
         fileMs += juce::Time::getMillisecondCounterHiRes() - copied;
         copyMs += copied - start;
         bytes += rig.device.getRepliedBytes() + rig.device.getReceivedBytes() - before;
-        requests += rig.device.getRequestLog().size();
+        requests += (int) rig.device.getRequestCount();
         ++runs;
     }
 

@@ -102,7 +102,7 @@ void overridesPoll (benchmark::State& state)
             std::this_thread::yield();
         }
 
-        requests = (double) rig.device.getRequestLog().size();
+        requests = (double) rig.device.getRequestCount();
     }
 
     state.counters["requests"] = requests;

@@ -126,7 +126,7 @@ struct UtilityOnTheKR5
 
     void report (benchmark::State& state, double wallMs)
     {
-        const auto requests = device.getRequestLog().size();
+        const auto requests = (int) device.getRequestCount();
         const auto repliedBytes = device.getRepliedBytes() - repliedBefore;
         const auto receivedBytes = device.getReceivedBytes() - receivedBefore;
         const auto wireMs = requests * (double) replyLatencyMs

@@ -458,6 +458,13 @@ void SimulatedKR5::clearRequestLog()
 {
     const juce::ScopedLock sl (lock);
     requestLog.clear();
+    requestCount = 0;
+}
+
+juce::int64 SimulatedKR5::getRequestCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return requestCount;
 }
 
 int SimulatedKR5::getNumPendingReplies() const
@@ -508,6 +515,12 @@ void SimulatedKR5::receive (const juce::MidiMessage& message, double arrival)
         }
 
         receivedBytes += message.getRawDataSize();
+        ++requestCount;
+
+        // The oldest quarter goes at once, so that the log is not moved for every message.
+        if (requestLog.size() >= maxLoggedRequests)
+            requestLog.removeRange (0, maxLoggedRequests / 4);
+
         requestLog.add (message);
         incoming.push_back ({ message, arrival });
         idle = false;

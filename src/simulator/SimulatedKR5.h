@@ -388,11 +388,20 @@ public:
     bool frontPanelPlaceAllShunts();
 
     //==============================================================================
-    /** Every message received so far, in arrival order (whatever it was). */
+    /** The messages received since the log was last emptied, in arrival order (whatever they
+        were): the last maxLoggedRequests of them, so that a device left running keeps no
+        growing history. */
     juce::Array<juce::MidiMessage> getRequestLog() const;
+
+    /** How many messages the log keeps at most. */
+    static constexpr int maxLoggedRequests = 20000;
 
     /** Empties the request log. */
     void clearRequestLog();
+
+    /** How many messages were received since the log was last emptied, those it no longer
+        keeps included. */
+    juce::int64 getRequestCount() const;
 
     /** The number of replies waiting to leave. */
     int getNumPendingReplies() const;
@@ -483,6 +492,7 @@ private:
     double requestWireFreeAt = 0.0; // when the last request at the set throughput has arrived
     juce::int64 receivedBytes = 0;
     juce::Array<juce::MidiMessage> requestLog;
+    juce::int64 requestCount = 0;
     juce::int64 repliedBytes = 0;
     ReplyDelays replyDelays;
 

@@ -136,6 +136,11 @@ const std::vector<juce::uint16>& SimulatedPreset::getFactoryChain (int presetNum
     return chains[(size_t) juce::jmax (0, presetNumber) % std::size (chains)];
 }
 
+juce::String SimulatedPreset::factoryName (int presetNumber)
+{
+    return "Preset " + juce::String (presetNumber);
+}
+
 SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
 {
     SimulatedPreset preset;
@@ -143,7 +148,7 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
     for (size_t i = 0; i < preset.words.size(); ++i)
         preset.words[i] = (juce::uint16) ((presetNumber * 7919 + (int) i * 31) & 0xFFFF);
 
-    preset.setName ("Preset " + juce::String (presetNumber));
+    preset.setName (factoryName (presetNumber));
 
     for (int scene = 0; scene < sceneCount; ++scene)
         preset.setSceneName (scene, "Scene " + juce::String (scene + 1));
@@ -199,6 +204,13 @@ const SimulatedPreset& SimulatedMemory::getPreset (int presetNumber) const
         preset = SimulatedPreset::makeFactory (presetNumber);
 
     return *preset;
+}
+
+juce::String SimulatedMemory::getPresetName (int presetNumber) const
+{
+    jassert (juce::isPositiveAndBelow (presetNumber, presetCount));
+    const auto& preset = presets[(size_t) presetNumber];
+    return preset.has_value() ? preset->getName() : SimulatedPreset::factoryName (presetNumber);
 }
 
 void SimulatedMemory::loadEditBuffer (int presetNumber)

@@ -70,6 +70,9 @@ struct SimulatedPreset
         turn by preset number. */
     static SimulatedPreset makeFactory (int presetNumber);
 
+    /** The name of a preset location as the device leaves the factory. */
+    static juce::String factoryName (int presetNumber);
+
     /** The blocks along row 2 of the chain that a preset location holds when the device leaves
         the factory, in signal order: Input 1, the effects, Output 1. */
     static const std::vector<juce::uint16>& getFactoryChain (int presetNumber);
@@ -130,9 +133,14 @@ public:
     SimulatedMemory();
 
     //==============================================================================
-    /** A stored preset; presetNumber must lie in 0..presetCount - 1. */
+    /** A stored preset; presetNumber must lie in 0..presetCount - 1. A location is made from
+        its factory contents when first used. */
     SimulatedPreset& getPreset (int presetNumber);
     const SimulatedPreset& getPreset (int presetNumber) const;
+
+    /** A stored preset's name, without making the location when nothing has used it yet (a
+        read of every name then costs no image of every preset). */
+    juce::String getPresetName (int presetNumber) const;
 
     /** The preset being edited. */
     SimulatedPreset& getEditBuffer() noexcept { return editBuffer; }

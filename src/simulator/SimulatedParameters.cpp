@@ -770,7 +770,7 @@ void SimulatedParameters::answerPresetName (const ParamMessage& request, ParamMe
         return;
     }
 
-    const auto name = memory.getPreset ((int) request.value).getName();
+    const auto name = memory.getPresetName ((int) request.value);
     putText (reply, name.isEmpty() ? juce::String ("<EMPTY>") : name);
 }
 

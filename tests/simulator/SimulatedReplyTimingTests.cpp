@@ -153,3 +153,23 @@ TEST (SimulatedReplyDelivery, ARequestIsTakenInWhileAReplyIsWithTheInputCallback
     EXPECT_EQ (device.getRequestLog().size(), 2);
     EXPECT_EQ (holding.calls.load(), 2);
 }
+
+TEST_F (SimulatedReplyTiming, TheRequestLogKeepsTheLatestRequestsAndCountsThemAll)
+{
+    constexpr int sent = SimulatedKR5::maxLoggedRequests + 10;
+
+    for (int i = 0; i < sent; ++i)
+        output->sendMessageNow (toMidi (makeFrame (Model::anyDevice, Fn::probe, { (juce::uint8) (i & 0x7F) })));
+
+    ASSERT_TRUE (device.waitUntilIdle());
+    const auto log = device.getRequestLog();
+    EXPECT_LE (log.size(), SimulatedKR5::maxLoggedRequests) << "a device left running keeps no growing history";
+    EXPECT_GE (log.size(), SimulatedKR5::maxLoggedRequests * 3 / 4);
+    EXPECT_EQ (device.getRequestCount(), sent);
+    EXPECT_EQ (toBytes (log.getLast()), makeFrame (Model::anyDevice, Fn::probe, { (juce::uint8) ((sent - 1) & 0x7F) }))
+        << "the latest request is kept";
+
+    device.clearRequestLog();
+    EXPECT_EQ (device.getRequestCount(), 0);
+    EXPECT_TRUE (device.getRequestLog().isEmpty());
+}
