@@ -150,12 +150,14 @@ struct FftwApi
     void (*free) (void*);
 };
 
-const FftwApi<float, fftwf_plan, fftwf_complex> fftwSingle { fftwf_alloc_real, fftwf_alloc_complex, fftwf_plan_dft_1d,
-                                                              fftwf_plan_dft_r2c_1d, fftwf_plan_dft_c2r_1d, fftwf_execute, fftwf_destroy_plan,
-                                                              fftwf_free };
-const FftwApi<double, fftw_plan, fftw_complex> fftwDouble { fftw_alloc_real, fftw_alloc_complex, fftw_plan_dft_1d,
-                                                             fftw_plan_dft_r2c_1d, fftw_plan_dft_c2r_1d, fftw_execute, fftw_destroy_plan,
-                                                             fftw_free };
+const FftwApi<float, fftwf_plan, fftwf_complex> fftwSingle { fftwf_alloc_real,      fftwf_alloc_complex,
+                                                              fftwf_plan_dft_1d,     fftwf_plan_dft_r2c_1d,
+                                                              fftwf_plan_dft_c2r_1d, fftwf_execute,
+                                                              fftwf_destroy_plan,    fftwf_free };
+const FftwApi<double, fftw_plan, fftw_complex> fftwDouble { fftw_alloc_real,      fftw_alloc_complex,
+                                                             fftw_plan_dft_1d,     fftw_plan_dft_r2c_1d,
+                                                             fftw_plan_dft_c2r_1d, fftw_execute,
+                                                             fftw_destroy_plan,    fftw_free };
 
 template <typename Real, typename Plan, typename ComplexType>
 Runner fftwRunner (const FftwApi<Real, Plan, ComplexType>& api, int order, Operation operation)

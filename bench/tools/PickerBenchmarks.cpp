@@ -174,7 +174,10 @@ BENCHMARK (filterAndPaint)
     ->ArgNames ({ "items", "search", "colour", "sort" })
     ->Unit (benchmark::kMillisecond);
 
-BENCHMARK (typeSearch)->ArgsProduct ({ { 10000 }, { 0, 1 } })->ArgNames ({ "items", "sort" })->Unit (benchmark::kMillisecond);
+BENCHMARK (typeSearch)
+    ->ArgsProduct ({ { 10000 }, { 0, 1 } })
+    ->ArgNames ({ "items", "sort" })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (paintList)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
 BENCHMARK (openPicker)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
 BENCHMARK (showPresetList)->Arg (0)->Arg (1)->ArgName ("sort")->Unit (benchmark::kMillisecond);

@@ -16,7 +16,8 @@ class CachedTextLine
 public:
     /** Draws the text in the graphics context's font and colour, laying it out again only when
         the text, the font, the area or the justification changed since the last draw. */
-    void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Justification justification);
+    void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+               juce::Justification justification);
 
 private:
     juce::String text;

@@ -565,7 +565,8 @@ void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
                 const auto arrowH = 0.6f * font.getAscent();
                 const auto x = (float) r.removeFromRight ((int) arrowH).getX();
                 const auto halfH = (float) r.getCentreY();
-                made.subMenuArrow.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f, halfH);
+                made.subMenuArrow.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f,
+                                               halfH);
             }
 
             const auto shortcut = formatShortcutText (cleanShortcutText (shortcutKeyText));
@@ -600,7 +601,8 @@ void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
     {
         const auto tick = getTickShape (1.0f);
         g.setColour (isHighlighted && isActive ? colour : (isActive ? palette.accent : palette.textDisabled));
-        g.fillPath (tick, tick.getTransformToScaleToFit (layout.iconArea.reduced (layout.iconArea.getWidth() * 0.1f), true));
+        const auto tickArea = layout.iconArea.reduced (layout.iconArea.getWidth() * 0.1f);
+        g.fillPath (tick, tick.getTransformToScaleToFit (tickArea, true));
         g.setColour (colour);
     }
 
