@@ -1,8 +1,12 @@
-// Our double-precision FFT against FFTW, single precision (the comparison) and double (for
-// context), planned once with FFTW_MEASURE: complex forward, complex inverse and real forward at
-// 1024, 16384 (the size the IR processing uses) and 65536 points. FFTW is used by this benchmark
-// only. Afterwards it prints the times side by side and the heap allocations per transform of
-// ours, counted by a replaced operator new.
+// Our double-precision FFT against FFTW, single precision and double, planned once with
+// FFTW_MEASURE: complex forward, complex inverse, real forward and real inverse at 1024, 16384
+// (the size the IR processing uses) and 65536 points. FFTW is used by this benchmark only.
+// Afterwards it prints the times side by side, ours over each of FFTW's, and the heap allocations
+// per transform of ours, counted by a replaced operator new.
+//
+// Our real transforms work in place and FFTW's real inverse overwrites its input, so every real
+// transform, ours and FFTW's alike, copies its input into the buffer it works on first, as a
+// caller filling that buffer would: the copy is timed on both sides.
 
 #include "files/dsp/FFT.h"
 
@@ -53,7 +57,8 @@ enum class Operation
 {
     complexForward,
     complexInverse,
-    realForward
+    realForward,
+    realInverse
 };
 
 const char* nameOf (Operation operation)
@@ -63,6 +68,7 @@ const char* nameOf (Operation operation)
         case Operation::complexForward: return "complex forward";
         case Operation::complexInverse: return "complex inverse";
         case Operation::realForward:    return "real forward";
+        case Operation::realInverse:    return "real inverse";
     }
 
     return "";
@@ -107,13 +113,25 @@ Runner oursRunner (int order, Operation operation)
         }
 
         case Operation::realForward:
-            // The real transform works in place: each run copies the n real values in first,
-            // as a caller filling its buffer would.
             return { [=] {
                         std::copy (input->begin(), input->begin() + (long) n, output->begin());
                         transform->performRealForward (output->data());
                     },
                      [fft, input, output] {} };
+
+        case Operation::realInverse:
+        {
+            // The spectrum of n real values, of which the inverse reads bins 0 .. n/2.
+            std::copy (input->begin(), input->begin() + (long) n, output->begin());
+            transform->performRealForward (output->data());
+            std::copy (output->begin(), output->begin() + (long) n + 2, input->begin());
+
+            return { [=] {
+                        std::copy (input->begin(), input->begin() + (long) n + 2, output->begin());
+                        transform->performRealInverse (output->data());
+                    },
+                     [fft, input, output] {} };
+        }
     }
 
     return {};
@@ -126,17 +144,20 @@ struct FftwApi
     ComplexType* (*allocComplex) (size_t);
     Plan (*planDft) (int, ComplexType*, ComplexType*, int, unsigned);
     Plan (*planR2c) (int, Real*, ComplexType*, unsigned);
+    Plan (*planC2r) (int, ComplexType*, Real*, unsigned);
     void (*execute) (const Plan);
     void (*destroy) (Plan);
     void (*free) (void*);
 };
 
-const FftwApi<float, fftwf_plan, fftwf_complex> fftwSingle { fftwf_alloc_real, fftwf_alloc_complex, fftwf_plan_dft_1d,
-                                                              fftwf_plan_dft_r2c_1d, fftwf_execute, fftwf_destroy_plan,
-                                                              fftwf_free };
-const FftwApi<double, fftw_plan, fftw_complex> fftwDouble { fftw_alloc_real, fftw_alloc_complex, fftw_plan_dft_1d,
-                                                             fftw_plan_dft_r2c_1d, fftw_execute, fftw_destroy_plan,
-                                                             fftw_free };
+const FftwApi<float, fftwf_plan, fftwf_complex> fftwSingle { fftwf_alloc_real,      fftwf_alloc_complex,
+                                                              fftwf_plan_dft_1d,     fftwf_plan_dft_r2c_1d,
+                                                              fftwf_plan_dft_c2r_1d, fftwf_execute,
+                                                              fftwf_destroy_plan,    fftwf_free };
+const FftwApi<double, fftw_plan, fftw_complex> fftwDouble { fftw_alloc_real,      fftw_alloc_complex,
+                                                             fftw_plan_dft_1d,     fftw_plan_dft_r2c_1d,
+                                                             fftw_plan_dft_c2r_1d, fftw_execute,
+                                                             fftw_destroy_plan,    fftw_free };
 
 template <typename Real, typename Plan, typename ComplexType>
 Runner fftwRunner (const FftwApi<Real, Plan, ComplexType>& api, int order, Operation operation)
@@ -144,12 +165,15 @@ Runner fftwRunner (const FftwApi<Real, Plan, ComplexType>& api, int order, Opera
     const auto n = 1 << order;
     auto* in = api.allocComplex ((size_t) n);
     auto* out = api.allocComplex ((size_t) n);
-    auto* realIn = api.allocReal ((size_t) n);
+    auto* real = api.allocReal ((size_t) n);
+    auto* source = api.allocComplex ((size_t) n); // what a real transform copies in on every run
     Plan plan;
 
     // Planning with FFTW_MEASURE overwrites the arrays, so they are filled afterwards.
     if (operation == Operation::realForward)
-        plan = api.planR2c (n, realIn, out, FFTW_MEASURE);
+        plan = api.planR2c (n, real, out, FFTW_MEASURE);
+    else if (operation == Operation::realInverse)
+        plan = api.planC2r (n, in, real, FFTW_MEASURE);
     else
         plan = api.planDft (n, in, out, operation == Operation::complexForward ? FFTW_FORWARD : FFTW_BACKWARD, FFTW_MEASURE);
 
@@ -157,18 +181,42 @@ Runner fftwRunner (const FftwApi<Real, Plan, ComplexType>& api, int order, Opera
 
     for (int i = 0; i < n; ++i)
     {
-        in[i][0] = (Real) values[(size_t) (2 * i)];
-        in[i][1] = (Real) values[(size_t) (2 * i + 1)];
-        realIn[i] = (Real) values[(size_t) i];
+        in[i][0] = source[i][0] = (Real) values[(size_t) (2 * i)];
+        in[i][1] = source[i][1] = (Real) values[(size_t) (2 * i + 1)];
     }
 
-    return { [&api, plan] { api.execute (plan); },
-             [&api, plan, in, out, realIn] {
-                 api.destroy (plan);
-                 api.free (in);
-                 api.free (out);
-                 api.free (realIn);
-             } };
+    const auto release = [&api, plan, in, out, real, source]
+    {
+        api.destroy (plan);
+        api.free (in);
+        api.free (out);
+        api.free (real);
+        api.free (source);
+    };
+
+    switch (operation)
+    {
+        case Operation::complexForward:
+        case Operation::complexInverse:
+            return { [&api, plan] { api.execute (plan); }, release };
+
+        case Operation::realForward:
+            return { [&api, plan, real, source, n] {
+                        const auto* reals = reinterpret_cast<const Real*> (source);
+                        std::copy (reals, reals + n, real);
+                        api.execute (plan);
+                    },
+                     release };
+
+        case Operation::realInverse:
+            return { [&api, plan, in, source, n] {
+                        std::copy (&source[0][0], &source[n / 2 + 1][0], &in[0][0]);
+                        api.execute (plan);
+                    },
+                     release };
+    }
+
+    return {};
 }
 
 std::vector<Runner> runners;
@@ -226,7 +274,8 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    const Operation operations[] = { Operation::complexForward, Operation::complexInverse, Operation::realForward };
+    const Operation operations[] = { Operation::complexForward, Operation::complexInverse, Operation::realForward,
+                                     Operation::realInverse };
     std::map<std::string, double> allocations;
 
     for (const auto order : orders)
@@ -254,8 +303,8 @@ int main (int argc, char** argv)
     SideBySideReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
-    std::printf ("\n%-16s %7s %12s %12s %12s %14s %14s\n", "transform", "size", "ours us", "fftwf us", "fftw us",
-                 "ours / fftwf", "allocs/run");
+    std::printf ("\n%-16s %7s %12s %12s %12s %14s %14s %14s\n", "transform", "size", "ours us", "fftwf us", "fftw us",
+                 "ours / fftwf", "ours / fftw", "allocs/run");
 
     for (const auto operation : operations)
     {
@@ -269,13 +318,15 @@ int main (int argc, char** argv)
 
             const auto ours = time ("ours");
             const auto single = time ("fftwf");
-            std::printf ("%-16s %7d %12.2f %12.2f %12.2f %14.2f %14.2f\n", nameOf (operation), 1 << order, ours, single,
-                         time ("fftw"), single > 0.0 ? ours / single : 0.0,
+            const auto doubles = time ("fftw");
+            std::printf ("%-16s %7d %12.2f %12.2f %12.2f %14.2f %14.2f %14.2f\n", nameOf (operation), 1 << order, ours,
+                         single, doubles, single > 0.0 ? ours / single : 0.0, doubles > 0.0 ? ours / doubles : 0.0,
                          allocations[benchmarkName ("ours", operation, order)]);
         }
     }
 
-    std::printf ("\nOur inverse is scaled by 1/n, FFTW's is not; FFTW's real forward writes n/2 + 1 bins, ours n.\n");
+    std::printf ("\nOur inverses are scaled by 1/n, FFTW's are not; FFTW's real forward writes n/2 + 1 bins, ours n;\n"
+                 "our real inverse also writes the n imaginary parts.\n");
 
     for (auto& runner : runners)
         runner.release();

@@ -1,14 +1,17 @@
 // Filtering the shared picker, as it does on every character typed into its search field: the
 // picker of the built-in skin at 1280 x 932 with 1,024 presets (and 10,000 items, a long value
-// list), each with an icon and a third of them colour-marked, runs applyFilter() (copies of the items that pass, a sort when Sort A-Z is
-// on, the list rebuilt from them, the selected value found and the jump buttons updated) and
-// paints the list. The goal is to stay under one 60 Hz frame (16 ms) per keystroke.
+// list), each with an icon and a third of them colour-marked, runs filterItems() (the items that
+// pass, put in sorted order when Sort A-Z is on, the list rebuilt from them, the selected value
+// found and the jump buttons updated) and paints the list. The goal is under 8 ms per keystroke.
 //
 // Arguments: the item count, the search kind (0 none, 1 a text that most names hold, 2 a text that
-// few hold), whether the red colour filter is on, whether Sort A-Z is on. openPicker measures
-// showPicker() with the items and a paint, as when the user opens the picker. showPresetList
-// measures what "Show Preset List" does once the device's 512 names are cached: the names copied,
-// the items built, the picker shown over them and its list laid out (goal: under 50 ms).
+// few hold), whether the red colour filter is on, whether Sort A-Z is on. filterAndPaint repeats
+// one search, so the cells in view show the same texts on every run; typeSearch types a search
+// and erases it again, one keystroke per run, so that they change. openPicker measures
+// showPicker() with the items and a paint, as when the user opens the picker (goal: under 30 ms).
+// showPresetList measures what "Show Preset List" does once the device's 512 names are cached:
+// the names copied, the items built, the picker shown over them and its list laid out (goal:
+// under 50 ms).
 
 #include "commands/PresetPickerList.h"
 #include "settings/Ded3GlobalConfiguration.h"
@@ -98,6 +101,27 @@ void filterAndPaint (benchmark::State& state)
     state.counters["cells"] = picker.getList()->getNumNonEmptyCells();
 }
 
+/** Keystrokes of a search typed and erased again, each filtered and painted: unlike
+    filterAndPaint, which repeats one search, the cells in view change from one keystroke to the
+    next. The time is per keystroke. */
+void typeSearch (benchmark::State& state)
+{
+    auto& shared = sharedPicker ((int) state.range (0));
+    auto& picker = *shared.picker;
+    const juce::String keystrokes[] = { "c", "cr", "cru", "crun", "crunc", "crunch", "crunch ", "crunch 1", "crunch 12",
+                                        "crunch 1", "crunch ", "crunch", "crunc", "crun", "cru", "cr", "c", {} };
+    picker.setSortButtonVisible (true, state.range (1) != 0);
+    size_t next = 0;
+
+    for (auto _ : state)
+    {
+        picker.filterItems (keystrokes[next], 0);
+        next = (next + 1) % std::size (keystrokes);
+        juce::Graphics g (shared.canvas);
+        picker.getList()->paintEntireComponent (g, false);
+    }
+}
+
 /** The paint alone, of the list filled with every item. */
 void paintList (benchmark::State& state)
 {
@@ -150,6 +174,10 @@ BENCHMARK (filterAndPaint)
     ->ArgNames ({ "items", "search", "colour", "sort" })
     ->Unit (benchmark::kMillisecond);
 
+BENCHMARK (typeSearch)
+    ->ArgsProduct ({ { 10000 }, { 0, 1 } })
+    ->ArgNames ({ "items", "sort" })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (paintList)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
 BENCHMARK (openPicker)->Arg (1024)->Arg (10000)->ArgName ("items")->Unit (benchmark::kMillisecond);
 BENCHMARK (showPresetList)->Arg (0)->Arg (1)->ArgName ("sort")->Unit (benchmark::kMillisecond);

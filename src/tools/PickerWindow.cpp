@@ -764,8 +764,9 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
 
     const auto searchNumbers = services.settings == nullptr || services.settings->getSearchNumberAndName();
     const auto searching = searchText.isNotEmpty();
-    const auto upperSearch = searchText.toUpperCase();
+    const auto upperSearch = searchText.toUpperCase().toStdString();
     const auto& upperTexts = searching ? getSearchedTexts() : searchedTexts;
+    const auto holdsSearch = [&upperSearch] (const std::string& text) { return text.find (upperSearch) != std::string::npos; };
     // The list copies what it shows; only a highlighted item needs a copy of its own first.
     juce::OwnedArray<PickerItem> highlighted;
     juce::Array<PickerItem*> taken;
@@ -775,10 +776,11 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     {
         auto* item = itemCopies.getUnchecked (i);
         const auto marked = colourKey != 0 && item->colourMarkSet && item->colourMark.getARGB() == colourKey;
-        // Upper case on both sides matches as containsIgnoreCase() does, character by character.
+        // Upper case on both sides matches as containsIgnoreCase() does, character by character;
+        // in UTF-8 a run of bytes that matches whole characters matches only at character starts.
         const auto matched = searching
-                             && ((searchNumbers && upperTexts[(size_t) i].first.contains (upperSearch))
-                                 || upperTexts[(size_t) i].second.contains (upperSearch));
+                             && ((searchNumbers && holdsSearch (upperTexts[(size_t) i].first))
+                                 || holdsSearch (upperTexts[(size_t) i].second));
 
         if (displayMode == pickerHighlightMatches)
         {
@@ -846,7 +848,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     updateJumpButtons();
 }
 
-const std::vector<std::pair<juce::String, juce::String>>& PickerWindow::getSearchedTexts()
+const std::vector<std::pair<std::string, std::string>>& PickerWindow::getSearchedTexts()
 {
     if (searchedTexts.size() != (size_t) itemCopies.size())
     {
@@ -854,7 +856,8 @@ const std::vector<std::pair<juce::String, juce::String>>& PickerWindow::getSearc
         searchedTexts.reserve ((size_t) itemCopies.size());
 
         for (auto* item : itemCopies)
-            searchedTexts.emplace_back (item->numberText.toUpperCase(), item->nameText.toUpperCase());
+            searchedTexts.emplace_back (item->numberText.toUpperCase().toStdString(),
+                                        item->nameText.toUpperCase().toStdString());
     }
 
     return searchedTexts;

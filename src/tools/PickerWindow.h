@@ -11,6 +11,7 @@
 #include "widgets/ZibFxReadout.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class Ded3GlobalConfiguration;
@@ -258,16 +259,16 @@ private:
         copies). */
     const std::vector<int>& getSortRanks();
 
-    /** For each item copy, its number and name text in upper case, as a search compares them
-        (made once per set of copies). */
-    const std::vector<std::pair<juce::String, juce::String>>& getSearchedTexts();
+    /** For each item copy, its number and name text in upper case as UTF-8 bytes, as a search
+        compares them (made once per set of copies). */
+    const std::vector<std::pair<std::string, std::string>>& getSearchedTexts();
 
     Services services;
     juce::String skinSectionName;
 
     juce::OwnedArray<PickerItem> itemCopies;
     std::vector<int> sortRanks;
-    std::vector<std::pair<juce::String, juce::String>> searchedTexts;
+    std::vector<std::pair<std::string, std::string>> searchedTexts;
     juce::Array<PickerBank> banks;
     int selectedValue = 0;
     bool presetNumbering = false;

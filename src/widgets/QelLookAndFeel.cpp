@@ -531,12 +531,11 @@ void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
 
     auto colour = textColour != nullptr ? *textColour : findColour (juce::PopupMenu::textColourId);
     auto shortcutColour = palette.textSecondary;
-    auto r = area.reduced (1);
 
     if (isHighlighted && isActive)
     {
         g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.fillRect (r);
+        g.fillRect (area.reduced (1));
         colour = shortcutColour = findColour (juce::PopupMenu::highlightedTextColourId);
     }
     else if (! isActive)
@@ -553,47 +552,72 @@ void QelLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle
     g.setColour (colour);
     g.setFont (font);
 
-    const auto iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (3).toFloat();
+    const auto& layout = popupMenuItemLayouts.find (
+        { text, shortcutKeyText, area, font, hasSubMenu },
+        [&] (PopupMenuItemLayouts::Layout& made)
+        {
+            auto r = area.reduced (1);
+            made.iconArea = r.removeFromLeft ((r.getHeight() * 5) / 4).reduced (3).toFloat();
+            r.removeFromRight (menuItemRightMargin);
+
+            if (hasSubMenu)
+            {
+                const auto arrowH = 0.6f * font.getAscent();
+                const auto x = (float) r.removeFromRight ((int) arrowH).getX();
+                const auto halfH = (float) r.getCentreY();
+                made.subMenuArrow.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f,
+                                               halfH);
+            }
+
+            const auto shortcut = formatShortcutText (cleanShortcutText (shortcutKeyText));
+
+            if (shortcut.isNotEmpty())
+            {
+                // The shortcut shows whole; the menu is sized for it (getIdealPopupMenuItemSize). Its
+                // glyphs go where Graphics::drawText() puts them, with an ellipsis if too long.
+                const auto shortcutWidth = juce::jmin (r.getWidth(), font.getStringWidth (shortcut) + 1);
+                made.shortcutArea = r.removeFromRight (shortcutWidth);
+                r.removeFromRight (menuShortcutGap / 2);
+
+                const auto box = made.shortcutArea.toFloat();
+                made.shortcutGlyphs.addCurtailedLineOfText (font, shortcut, 0.0f, 0.0f, box.getWidth(), true);
+                made.shortcutGlyphs.justifyGlyphs (0, made.shortcutGlyphs.getNumGlyphs(), box.getX(), box.getY(),
+                                                   box.getWidth(), box.getHeight(), juce::Justification::centredRight);
+            }
+
+            // The text's glyphs go where Graphics::drawFittedText() puts them, on one line.
+            made.textArea = r;
+            const auto box = r.toFloat();
+            made.textGlyphs.addFittedText (font, text, box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                                           juce::Justification::centredLeft, 1, 0.0f);
+        });
 
     if (icon != nullptr)
     {
-        icon->drawWithin (g, iconArea,
+        icon->drawWithin (g, layout.iconArea,
                           juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
     }
     else if (isTicked)
     {
         const auto tick = getTickShape (1.0f);
         g.setColour (isHighlighted && isActive ? colour : (isActive ? palette.accent : palette.textDisabled));
-        g.fillPath (tick, tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() * 0.1f), true));
+        const auto tickArea = layout.iconArea.reduced (layout.iconArea.getWidth() * 0.1f);
+        g.fillPath (tick, tick.getTransformToScaleToFit (tickArea, true));
         g.setColour (colour);
     }
-
-    r.removeFromRight (menuItemRightMargin);
 
     if (hasSubMenu)
+        g.fillPath (layout.subMenuArrow);
+
+    if (layout.shortcutGlyphs.getNumGlyphs() > 0 && g.clipRegionIntersects (layout.shortcutArea))
     {
-        const auto arrowH = 0.6f * font.getAscent();
-        const auto x = (float) r.removeFromRight ((int) arrowH).getX();
-        const auto halfH = (float) r.getCentreY();
-
-        juce::Path arrow;
-        arrow.addTriangle (x, halfH - arrowH * 0.5f, x, halfH + arrowH * 0.5f, x + arrowH * 0.6f, halfH);
-        g.fillPath (arrow);
-    }
-
-    const auto shortcut = formatShortcutText (cleanShortcutText (shortcutKeyText));
-
-    if (shortcut.isNotEmpty())
-    {
-        // The shortcut shows whole; the menu is sized for it (getIdealPopupMenuItemSize).
-        const auto shortcutWidth = juce::jmin (r.getWidth(), font.getStringWidth (shortcut) + 1);
         g.setColour (shortcutColour);
-        g.drawText (shortcut, r.removeFromRight (shortcutWidth), juce::Justification::centredRight, true);
-        r.removeFromRight (menuShortcutGap / 2);
+        layout.shortcutGlyphs.draw (g, {});
         g.setColour (colour);
     }
 
-    g.drawFittedText (text, r, juce::Justification::centredLeft, 1);
+    if (! layout.textArea.isEmpty() && g.clipRegionIntersects (layout.textArea))
+        layout.textGlyphs.draw (g, {});
 }
 
 void QelLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,

@@ -3,6 +3,7 @@
 #include "skin/SkinManager.h"
 #include "widgets/ClosingWindowRepainter.h"
 #include "widgets/LookAndFeelStyles.h"
+#include "widgets/PopupMenuItemLayouts.h"
 #include "widgets/QELDrawableButton.h"
 
 /**
@@ -187,6 +188,7 @@ private:
 
     juce::Font popupMenuFont;
     float popupMenuFontSize = 0.0f;
+    PopupMenuItemLayouts popupMenuItemLayouts;
     juce::Colour popupMenuBorderColour;
 
     juce::Font alertFont, alertMessageFont;

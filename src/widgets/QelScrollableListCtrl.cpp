@@ -131,16 +131,16 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
         {
             const auto index = row + rowCount * column;
             auto* cell = cells.getUnchecked (index);
-            cell->resetForReuse (row, column);
+            const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr;
+            cell->resetForReuse (row, column, item);
             cell->setBounds (layout.getCellBounds (row, column));
             cell->setScale (scale, false);
-            cell->setEditable (style.areCellsEditable());
 
-            if (const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr)
-            {
-                cell->setItem (item);
+            // A cell with an item keeps the item's own editable flag.
+            if (item != nullptr)
                 cellDress[(size_t) index] = placedWithItem;
-            }
+            else
+                cell->setEditable (style.areCellsEditable());
         }
     }
 

@@ -17,10 +17,10 @@ ScrollableListCell::ScrollableListCell (int rowIndex, int columnIndex)
     setWantsKeyboardFocus (true);
 }
 
-void ScrollableListCell::resetForReuse (int newRow, int newColumn)
+void ScrollableListCell::resetForReuse (int newRow, int newColumn, const PickerItem* newItem)
 {
     // A list resets thousands of cells on every keystroke of a search, so only what a cell
-    // changed since its last reset is touched.
+    // changed since its last reset is touched, and the item is replaced once.
     nameEditor.resetForReuse();
 
     if (dragStarted || cursorMode != noDrop)
@@ -34,7 +34,11 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn)
 
     row = newRow;
     column = newColumn;
-    item = PickerItem();
+    if (newItem != nullptr)
+        item = *newItem;
+    else
+        item = PickerItem();
+
     painter.resetForReuse();
     current = false;
     hover = false;

@@ -67,9 +67,10 @@ public:
     ScrollableListCell (int row, int column);
 
     /** Puts the cell back into the state of a new cell at the grid position, as its list does
-        when it reuses the cell for another item: no item, icon, selection, hover, highlight,
-        event, reserved names or dropped files, and the name editor closed without a change. */
-    void resetForReuse (int newRow, int newColumn);
+        when it reuses the cell for another item: no icon, selection, hover, highlight, event,
+        reserved names or dropped files, and the name editor closed without a change. The cell
+        then holds a copy of the item (its icon shared), or the default item without one. */
+    void resetForReuse (int newRow, int newColumn, const PickerItem* newItem = nullptr);
 
     //==============================================================================
     /** Resets the item to the default item, then copies the given one (with a clone of its

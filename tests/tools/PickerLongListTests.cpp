@@ -121,4 +121,81 @@ TEST_F (PickerLongListTest, TheSelectedValueFarDownTheListIsSelectedShownAndChos
     EXPECT_EQ (owner.codes.back(), pickerChosen);
     EXPECT_EQ (owner.chosen.back(), juce::Array<int> { movedValue });
 }
+
+TEST_F (PickerLongListTest, SortedSearchesWithAColourFilterKeepTheSelectionAndMatchAsContainsIgnoreCaseDoes)
+{
+    // Names with accented letters in both cases among letters of both cases, which a search
+    // matches character by character as containsIgnoreCase() does; every seventh name is marked
+    // red.
+    juce::StringArray names;
+    const char* words[] = { "Caf\xc3\xa9 Cr\xc3\xa8me", "CAF\xc3\x89", "cafe", "Cr\xc3\x88ME br\xc3\xbbl\xc3\xa9" "e",
+                            "Lead", "\xc3\x89t\xc3\xa9" };
+
+    for (int i = 0; i < 3000; ++i)
+        names.add (juce::String::fromUTF8 (words[i % 6]) + " " + juce::String ((i * 7919) % 500));
+
+    makeItems (3000, names);
+
+    for (int i = 0; i < 3000; i += 7)
+        settings.getColourAssignments().assign (0, names[i], red);
+
+    const auto selected = 2800; // "Lead 200", marked red
+    ASSERT_EQ (names[selected], "Lead 200");
+    show (selected);
+    picker.setMarkMode (1, 0);
+    picker.setSortButtonVisible (true, true);
+
+    struct Case
+    {
+        const char* search;
+        juce::uint32 colourFilter;
+    };
+
+    const Case cases[] = { { "\xc3\xa9", 0 }, { "cR\xc3\xa8ME", 0 }, { "\xc3\xa8me", red }, { "lead 1", red },
+                           { "e", red },        { "", red },               { "cafe", 0 },            { "", 0 } };
+
+    for (const auto& c : cases)
+    {
+        const auto search = juce::String::fromUTF8 (c.search);
+        SCOPED_TRACE (search);
+        picker.filterItems (search, c.colourFilter);
+
+        juce::Array<const PickerItem*> expected;
+
+        for (auto* item : picker.getItemCopies())
+            if ((item->numberText.containsIgnoreCase (search) || item->nameText.containsIgnoreCase (search))
+                && (c.colourFilter == 0 || (item->colourMarkSet && item->colourMark.getARGB() == c.colourFilter)))
+                expected.add (item);
+
+        std::stable_sort (expected.begin(), expected.end(), [] (const PickerItem* a, const PickerItem* b)
+                          { return PickerWindow::comparePickerItemNames (*a, *b) < 0; });
+
+        juce::Array<int> expectedValues, shownValues;
+
+        for (auto* item : expected)
+            expectedValues.add (item->value);
+
+        for (int i = 0; i < list().getNumCells(); ++i)
+            if (cell (i).isNonEmpty())
+                shownValues.add (cell (i).getValue());
+
+        EXPECT_EQ (shownValues, expectedValues);
+
+        // The selected value stays selected wherever it shows, and nothing else is selected.
+        const auto index = list().getSelection().getCurrentCellIndex();
+
+        if (expectedValues.contains (selected))
+        {
+            ASSERT_GE (index, 0);
+            EXPECT_EQ (cell (index).getValue(), selected);
+            EXPECT_TRUE (cell (index).isSelected());
+            EXPECT_EQ (list().getSelection().getNumSelected(), 1);
+        }
+        else
+        {
+            EXPECT_EQ (index, -1);
+            EXPECT_EQ (list().getSelection().getNumSelected(), 0);
+        }
+    }
+}
 } // namespace

@@ -616,6 +616,65 @@ TEST_F (QelLookAndFeelDrawingTest, AHighlightedItemIsFilledWithTheSkinsHighlight
     EXPECT_GT (countPixelsNear (image, image.getBounds(), juce::Colours::white, 30), 20) << "the highlighted text";
 }
 
+TEST_F (QelLookAndFeelDrawingTest, AMenuItemPaintedAgainAmongOthersLooksAsOnAFreshLookAndFeel)
+{
+    // The look-and-feel keeps each item's layout between paints: items that share a text but not
+    // their shortcut, place, size, font height or submenu must each be drawn as themselves.
+    struct Item
+    {
+        const char* text;
+        const char* shortcut;
+        juce::Rectangle<int> area;
+        bool subMenu, ticked, highlighted, active;
+    };
+
+    const Item items[] = {
+        { "Save Preset", "", { 0, 0, 300, 24 }, false, false, false, true },
+        { "Save Preset", "ctrl + S", { 0, 0, 300, 24 }, false, false, false, true },
+        { "Save Preset", "shortcut: 'K'", { 0, 0, 300, 24 }, false, false, true, true },
+        { "Save Preset", "ctrl + S", { 0, 24, 300, 24 }, false, false, false, true },
+        { "Save Preset", "ctrl + S", { 0, 0, 220, 24 }, false, true, false, true },
+        { "Save Preset", "ctrl + S", { 0, 0, 300, 14 }, false, false, false, true },
+        { "Save Preset", "", { 0, 0, 300, 24 }, true, false, false, false },
+        { "Save Preset As...", "", { 0, 0, 300, 24 }, true, true, true, true },
+        { "A text far too long for the narrow item it is given here", "ctrl + shift + F12", { 0, 0, 160, 24 }, false,
+          false, false, true },
+    };
+
+    const auto paintItem = [] (QelLookAndFeel& look, const Item& item)
+    {
+        return paint (300, 48, [&] (juce::Graphics& g)
+                      {
+                          look.drawPopupMenuItem (g, item.area, false, item.active, item.highlighted, item.ticked,
+                                                  item.subMenu, item.text, item.shortcut, nullptr, nullptr);
+                      });
+    };
+
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        auto count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& item : items)
+        {
+            QelLookAndFeel fresh;
+            fresh.setSkin (&skin->skin);
+            const auto expected = paintItem (fresh, item);
+            ASSERT_GT (countPixelsNotNear (expected, expected.getBounds(), juce::Colours::transparentBlack), 20);
+            EXPECT_EQ (differingPixels (paintItem (lookAndFeel, item), expected), 0)
+                << item.text << " / " << item.shortcut << " at " << item.area.toString() << ", round " << round;
+        }
+    }
+}
+
 //==============================================================================
 TEST_F (QelLookAndFeelDrawingTest, ATickBoxIsASquareWithTheTickInsideIt)
 {

@@ -32,6 +32,7 @@ FFTFallback::FFTFallback (int order)
       forwardConfig (size, false),
       inverseConfig (size, true),
       halfForwardConfig (size / 2, false),
+      halfInverseConfig (size / 2, true),
       heldScratch (size > maxStackScratchSize ? (size_t) size : 0),
       useWideVectors (wide::processorHasWideVectors())
 {
@@ -177,17 +178,75 @@ __attribute__ ((target ("avx"))) int FFTFallback::splitHalfSpectrumPairs (Comple
 
 void FFTFallback::realInverse (double* data, Complex* scratch) noexcept
 {
+    // The spectrum Y is conjugate-symmetric but for the imaginary parts of bins 0 and h = n/2,
+    // whose inverse is i (b0 - bh (-1)^t) / n; the rest of the inverse is real. Its even and odd
+    // samples, read as h complex values z[t] = y[2t] + i y[2t+1], are the inverse of the
+    // half-length spectrum Z[k] = E[k] + i O[k], where E[k] = (Y[k] + Y[k+h]) / 2 and
+    // O[k] = (Y[k] - Y[k+h]) w^-k / 2 are the spectra of the even and odd samples and
+    // Y[k+h] = conj Y[h-k]. The 1/n of the inverse (1/h after the halves) is applied to Z.
+    const auto half = size / 2;
+    const auto scale = 1.0 / size;
     auto* spectrum = reinterpret_cast<Complex*> (data);
+    const auto* twiddles = inverseConfig.getTwiddles().data();
+    const auto first = spectrum[0];
+    const auto middle = spectrum[half];
+    scratch[0] = { (first.re + middle.re) * scale, (first.re - middle.re) * scale };
+    auto k = 1;
 
-    for (int i = size / 2; i < size; ++i)
-        spectrum[i] = spectrum[size - i].conjugate();
+#if KR5_FFT_WIDE_VECTORS
+    if (useWideVectors)
+        k = joinHalfSpectrumPairs (scratch, spectrum, twiddles, size);
+#endif
 
-    runLocked (spectrum, scratch, true);
-
-    for (int i = 0; i < size; ++i)
+    for (; k < half; ++k)
     {
-        data[i] = scratch[i].re;
-        data[size + i] = scratch[i].im;
+        const auto a = spectrum[k];
+        const auto b = spectrum[half - k].conjugate();
+        const Complex sum { a.re + b.re, a.im + b.im };
+        const auto odd = Complex { a.re - b.re, a.im - b.im } * twiddles[k];
+        scratch[k] = Complex { sum.re - odd.im, sum.im + odd.re } * scale;
+    }
+
+    halfInverseConfig.perform (scratch, spectrum);
+
+    const auto evenImaginary = (first.im - middle.im) * scale;
+    const auto oddImaginary = (first.im + middle.im) * scale;
+    auto* imaginaryParts = data + size;
+
+    for (int t = 0; t < size; t += 2)
+    {
+        imaginaryParts[t] = evenImaginary;
+        imaginaryParts[t + 1] = oddImaginary;
     }
 }
+
+#if KR5_FFT_WIDE_VECTORS
+__attribute__ ((target ("avx"))) int FFTFallback::joinHalfSpectrumPairs (Complex* scratch, const Complex* spectrum,
+                                                                          const Complex* twiddles, int size) noexcept
+{
+    // Bins k and k + 1 at once, with the operations of the loop in realInverse() in the same
+    // order, so that the values are the same: the mirrors h - k and h - k - 1 are read as one
+    // pair and swapped.
+    using namespace wide;
+    const auto half = size / 2;
+    const auto scale = _mm256_set1_pd (1.0 / size);
+    const auto negateReal = _mm256_set_pd (0.0, -0.0, 0.0, -0.0);
+    auto k = 1;
+
+    for (; k + 1 < half; k += 2)
+    {
+        const auto a = load (spectrum + k);
+        const auto b = conjugatePair (swapPair (load (spectrum + half - k - 1)));
+        const auto sum = _mm256_add_pd (a, b);
+        const auto odd = multiplyPairs (_mm256_sub_pd (a, b), load (twiddles + k));
+
+        // i odd = (-odd.im, odd.re)
+        const auto timesI = _mm256_xor_pd (_mm256_permute_pd (odd, 0x5), negateReal);
+        store (scratch + k, _mm256_mul_pd (_mm256_add_pd (sum, timesI), scale));
+    }
+
+    return k;
+}
+#endif
+
 } // namespace Qel::dsp

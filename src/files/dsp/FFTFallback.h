@@ -11,8 +11,8 @@ namespace Qel::dsp
 {
 /**
     The transform that needs no platform library: a forward and an inverse FftConfig of one
-    power-of-two size, and a forward one of half that size through which the real forward
-    transform runs.
+    power-of-two size, and a forward and an inverse one of half that size through which the
+    real transforms run.
 
     One instance may be shared between threads: each transform holds the instance's spin lock
     from start to end, so calls on one instance run one after another. No transform allocates:
@@ -73,12 +73,18 @@ private:
     static int splitHalfSpectrumPairs (Complex* spectrum, const Complex* scratch, const Complex* twiddles,
                                        int size) noexcept;
 
+    /** The part of realInverse() before the half-length transform for bins 1 .. half - 1, two at
+        a time in 256-bit vectors (AVX); returns the first bin it left. */
+    static int joinHalfSpectrumPairs (Complex* scratch, const Complex* spectrum, const Complex* twiddles,
+                                      int size) noexcept;
+
     const int size;
     std::atomic<bool> locked { false };
-    const FftConfig forwardConfig, inverseConfig, halfForwardConfig;
+    const FftConfig forwardConfig, inverseConfig, halfForwardConfig, halfInverseConfig;
     std::vector<Complex> heldScratch;
 
-    /** Whether realForward() may use the processor's 256-bit vectors; the values are the same. */
+    /** Whether the real transforms may use the processor's 256-bit vectors; the values are the
+        same. */
     const bool useWideVectors;
 
     FFTFallback (const FFTFallback&) = delete;

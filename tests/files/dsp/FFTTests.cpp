@@ -223,21 +223,23 @@ TEST (FFT, RealForwardMatchesTheComplexTransformOfTheSameValuesAndMirrorsItsLowe
     }
 }
 
-TEST (FFT, RealInverseOfARealSignalsSpectrumGivesTheSignalUsingOnlyTheLowerHalf)
+TEST (FFT, RealInverseOfTheRealForwardGivesTheSignalBackUsingOnlyTheLowerHalf)
 {
-    for (const auto order : { 4, 14 })
+    // The smallest size, the odd orders that end in a radix-2 stage, sizes whose bins are joined
+    // two at a time with one left over, the largest scratch on the stack and held scratch.
+    for (const auto order : { 1, 2, 3, 4, 5, 12, 13, 14, 15 })
     {
         std::unique_ptr<FFT> fft;
         auto& transform = instanceOfOrder (fft, order);
         const auto n = 1 << order;
-        auto signal = randomValues (n, 11);
-
-        for (auto& v : signal)
-            v.im = 0.0;
-
+        const auto signal = randomValues (n, 11);
         std::vector<double> data ((size_t) (2 * n));
+
+        for (int i = 0; i < n; ++i)
+            data[(size_t) i] = signal[(size_t) i].re;
+
+        transform.performRealForward (data.data());
         auto* spectrum = reinterpret_cast<Complex*> (data.data());
-        transform.performComplex (signal.data(), spectrum, false);
 
         // Entries above n/2 are not read.
         for (int i = n / 2 + 1; i < n; ++i)
@@ -247,8 +249,39 @@ TEST (FFT, RealInverseOfARealSignalsSpectrumGivesTheSignalUsingOnlyTheLowerHalf)
 
         for (int i = 0; i < n; ++i)
         {
-            EXPECT_NEAR (data[(size_t) i], signal[(size_t) i].re, 1.0e-13) << "n " << n << " sample " << i;
-            EXPECT_NEAR (data[(size_t) (n + i)], 0.0, 1.0e-13) << "n " << n << " sample " << i;
+            ASSERT_NEAR (data[(size_t) i], signal[(size_t) i].re, 1.0e-13) << "n " << n << " sample " << i;
+            ASSERT_EQ (data[(size_t) (n + i)], 0.0) << "n " << n << " sample " << i;
+        }
+    }
+}
+
+TEST (FFT, RealInverseMatchesALongDoubleDftOfTheConjugateSymmetricCompletion)
+{
+    // Bins 0 and n/2 carry imaginary parts too, which a real signal's spectrum lacks: the
+    // completion takes entry n/2's conjugate, and both end up in the imaginary parts.
+    for (int order = 1; order <= 11; ++order)
+    {
+        std::unique_ptr<FFT> fft;
+        auto& transform = instanceOfOrder (fft, order);
+        const auto n = 1 << order;
+        auto completed = randomValues (n, (unsigned) (200 + order));
+        completed[(size_t) (n / 2)] = completed[(size_t) (n / 2)].conjugate();
+
+        for (int i = n / 2 + 1; i < n; ++i)
+            completed[(size_t) i] = completed[(size_t) (n - i)].conjugate();
+
+        std::vector<double> data ((size_t) (2 * n));
+        auto* spectrum = reinterpret_cast<Complex*> (data.data());
+        std::copy (completed.begin(), completed.begin() + n / 2 + 1, spectrum);
+        spectrum[n / 2] = spectrum[n / 2].conjugate();
+
+        transform.performRealInverse (data.data());
+        const auto exact = naiveDft (completed, true);
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_NEAR (data[(size_t) i], exact[(size_t) i].re, 1.0e-13) << "n " << n << " sample " << i;
+            ASSERT_NEAR (data[(size_t) (n + i)], exact[(size_t) i].im, 1.0e-15) << "n " << n << " sample " << i;
         }
     }
 }
