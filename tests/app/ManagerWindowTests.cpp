@@ -200,3 +200,27 @@ TEST_F (ManagerWindowTest, ATypedSearchShowsInTheFieldAndMarksAndFindsTheMatches
     const auto shownArea = slots().getViewport().getViewArea();
     EXPECT_TRUE (shownArea.contains (first->getBounds())) << first->getBounds().toString() << " in " << shownArea.toString();
 }
+
+TEST_F (ManagerWindowTest, EmptyUserCabSlotsCarryNoChangedMarkWhenTheCabsOpen)
+{
+    pressKey (command ('M', true));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+    ASSERT_EQ (manager().getTab(), ZibManageDialog::cabsTab);
+    ASSERT_EQ (slots().getNumNonEmptyCells(), 1024);
+
+    int empty = 0, marked = 0;
+
+    for (int slot = 0; slot < 1024; ++slot)
+    {
+        if (const auto name = nameAt (slot); name != "<EMPTY>" && name != "EMPTY")
+            continue;
+
+        ++empty;
+
+        if (slots().getCell (slot)->getItem().hasIcon)
+            ++marked;
+    }
+
+    ASSERT_GT (empty, 0) << "the simulated KR5 has empty user cab slots";
+    EXPECT_EQ (marked, 0) << "of " << empty << " empty slots";
+}
