@@ -9,6 +9,7 @@
 #include "settings/GlobalConfiguration.h"
 #include "settings/LanguageTextFile.h"
 #include "skin/QELResizableComponent.h"
+#include "skin/SkinValues.h"
 #include "widgets/PopupMenuRunner.h"
 
 namespace
@@ -57,6 +58,18 @@ CabNameLabel::ImportPlan CabNameLabel::planImport (CabFileInfo& record, int bank
 }
 
 //==============================================================================
+void CabNameLabel::KindColours::read (const juce::XmlElement& widget)
+{
+    const auto colourOf = [&widget] (const char* name, juce::Colour fallback)
+    {
+        return widget.hasAttribute (name) ? parseSkinColour (widget.getStringAttribute (name)) : fallback;
+    };
+
+    standard = colourOf ("standardTextColor", standard);
+    highResolution = colourOf ("highResolutionTextColor", highResolution);
+}
+
+//==============================================================================
 CabNameLabel::CabNameLabel()
 {
     setWantsKeyboardFocus (true);
@@ -99,7 +112,7 @@ void CabNameLabel::updateCabName()
         return;
 
     setText (name.trim(), juce::dontSendNotification);
-    setNormalTextColour (juce::Colour (colourByKind ? (kind == 0 ? standardColour : highResolutionColour) : plainColour));
+    setNormalTextColour (colourByKind ? (kind == 0 ? kindColours.standard : kindColours.highResolution) : juce::Colour (plainColour));
     setTooltip (kind == 1 ? "Finedex (tm)" : (kind == 2 ? "Plenex (tm)" : ""));
 }
 

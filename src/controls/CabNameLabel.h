@@ -31,6 +31,17 @@ public:
     static constexpr juce::uint32 standardColour = 0xff008000, highResolutionColour = 0xff9361e6,
                                   plainColour = 0xffffffff;
 
+    /** The colours of a name by the resolution of its cab; a skin that gives none keeps the
+        built-in ones above. */
+    struct KindColours
+    {
+        juce::Colour standard { standardColour }, highResolution { highResolutionColour };
+
+        /** Reads "standardTextColor" and "highResolutionTextColor" of the label's skin widget;
+            an attribute that is absent keeps its colour. */
+        void read (const juce::XmlElement& widget);
+    };
+
     /** The colour of the outline drawn while a file is dragged over the label. */
     static constexpr juce::uint32 dragColour = 0xffffbc00;
 
@@ -92,6 +103,10 @@ public:
     void setTexts (LanguageTextFile* newTexts) noexcept { texts = newTexts; }
 
     void setColourByKind (bool shouldColour) noexcept { colourByKind = shouldColour; }
+
+    /** The colours of a name by the resolution of its cab, used from the next name shown. */
+    void setKindColours (const KindColours& colours) noexcept { kindColours = colours; }
+    const KindColours& getKindColours() const noexcept { return kindColours; }
     bool isColourByKind() const noexcept { return colourByKind; }
 
     void setBank (int newBank);
@@ -145,6 +160,7 @@ private:
     LanguageTextFile* texts = nullptr;
     bool dragOver = false;
     bool colourByKind = true;
+    KindColours kindColours;
     int bank = -1, slot = -1;
     bool clickNotify = false;
     bool waitingForExport = false;

@@ -342,13 +342,12 @@ void ManageDialogWidgets::showTabWidgets (int tab)
 
 void ManageDialogWidgets::showTabButtons (int tab, bool plenexSupported)
 {
+    // The current tab shows by its toggled fill; the others stay opaque, so that nothing
+    // behind the window shows through them.
     const auto setLook = [tab] (QELPaintedButton* button, int buttonTab)
     {
-        if (button == nullptr)
-            return;
-
-        button->setToggleState (tab == buttonTab, juce::dontSendNotification);
-        button->setAlpha (tab == buttonTab ? 1.0f : 0.7f);
+        if (button != nullptr)
+            button->setToggleState (tab == buttonTab, juce::dontSendNotification);
     };
 
     setLook (tabPresets.get(), ZibManageDialog::presetsTab);

@@ -8,9 +8,9 @@ void ManageListItem::reset()
     *this = ManageListItem();
 }
 
-bool ManageListItem::isBlank() const
+bool ManageListItem::isBlankName (const juce::String& slotName)
 {
-    return name == "EMPTY" || name == "<EMPTY>";
+    return slotName == "EMPTY" || slotName == "<EMPTY>";
 }
 
 int compareManageItemNames (const ManageListItem& a, const ManageListItem& b)

@@ -32,7 +32,10 @@ struct ManageListItem
     void reset();
 
     /** True when the name stands for a blank slot: exactly "EMPTY" or "<EMPTY>". */
-    bool isBlank() const;
+    bool isBlank() const { return isBlankName (name); }
+
+    /** True when a slot name stands for a blank slot: exactly "EMPTY" or "<EMPTY>". */
+    static bool isBlankName (const juce::String& slotName);
 };
 
 /** Orders two items by name for alphabetizing: blank names after every other name, the others

@@ -104,7 +104,8 @@ void fillCabEntries (Ded3DeviceManager* devices, Ded3GlobalConfiguration* settin
         for (int slot = 0; slot < count; ++slot)
         {
             auto entry = makeEntry (banks[place] * cabsPerBank + slot, numbers[slot], names[slot]);
-            entry.hasIcon = cabinets.hasCabMarkers() && entry.nameText != "<EMPTY>" && values[slot] == 0;
+            // A blank slot carries no marker, whichever of its two names the device gives it.
+            entry.hasIcon = cabinets.hasCabMarkers() && ! ManageListItem::isBlankName (entry.nameText) && values[slot] == 0;
             setColourTag (entry, settings, cabColourKind);
             pane.entries.push_back (std::move (entry));
         }

@@ -195,6 +195,21 @@ void QelLookAndFeel::applyPaletteColours()
         { juce::ComboBox::outlineColourId, p.border },
         { juce::ComboBox::arrowColourId, p.textSecondary },
         { juce::ComboBox::focusedOutlineColourId, p.border },
+        { juce::Label::textColourId, p.text },
+        { juce::HyperlinkButton::textColourId, p.accent },
+        { juce::GroupComponent::textColourId, p.text },
+        { juce::GroupComponent::outlineColourId, p.border },
+        { juce::TableHeaderComponent::textColourId, p.text },
+        { juce::TableHeaderComponent::backgroundColourId, p.surface },
+        { juce::DirectoryContentsDisplayComponent::textColourId, p.text },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, p.accent },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, p.textOnAccent },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, p.surface },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, p.text },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, p.textSecondary },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, p.surface },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, p.text },
+        { juce::FileChooserDialogBox::titleTextColourId, p.text },
     };
 
     for (const auto& [colourId, colour] : roles)
@@ -1055,6 +1070,48 @@ void QelLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int he
         g.setColour (editor.findColour (juce::TextEditor::outlineColourId));
         g.drawRect (0, 0, width, height);
     }
+}
+
+void QelLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&,
+                                         const juce::String& filename, juce::Image* icon,
+                                         const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                                         bool isDirectory, bool isItemSelected, int, juce::DirectoryContentsDisplayComponent& list)
+{
+    const auto* listComponent = dynamic_cast<juce::Component*> (&list);
+    const auto colourOf = [this, listComponent] (int colourId)
+    { return listComponent != nullptr ? listComponent->findColour (colourId) : findColour (colourId); };
+
+    if (isItemSelected)
+        g.fillAll (colourOf (juce::DirectoryContentsDisplayComponent::highlightColourId));
+
+    constexpr int iconWidth = 32;
+    const auto iconArea = juce::Rectangle<float> (2.0f, 2.0f, iconWidth - 4.0f, (float) height - 4.0f);
+    const auto placement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
+
+    if (icon != nullptr && icon->isValid())
+        g.drawImageWithin (*icon, 2, 2, iconWidth - 4, height - 4, placement, false);
+    else if (auto* drawable = isDirectory ? getDefaultFolderImage() : getDefaultDocumentFileImage())
+        drawable->drawWithin (g, iconArea, placement, 1.0f);
+
+    const auto textColour = colourOf (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                                     : juce::DirectoryContentsDisplayComponent::textColourId);
+    g.setColour (textColour);
+    g.setFont ((float) height * 0.7f);
+
+    if (width <= 450 || isDirectory)
+    {
+        g.drawFittedText (filename, iconWidth, 0, width - iconWidth, height, juce::Justification::centredLeft, 1);
+        return;
+    }
+
+    const auto sizeX = juce::roundToInt ((float) width * 0.7f);
+    const auto dateX = juce::roundToInt ((float) width * 0.8f);
+    g.drawFittedText (filename, iconWidth, 0, sizeX - iconWidth, height, juce::Justification::centredLeft, 1);
+
+    g.setFont ((float) height * 0.5f);
+    g.setColour (isItemSelected ? textColour : palette.textSecondary);
+    g.drawFittedText (fileSizeDescription, sizeX, 0, dateX - sizeX - 8, height, juce::Justification::centredRight, 1);
+    g.drawFittedText (fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight, 1);
 }
 
 void QelLookAndFeel::drawProgressBar (juce::Graphics& g, juce::ProgressBar& bar, int width, int height,

@@ -200,3 +200,56 @@ TEST_F (ManagerWindowTest, ATypedSearchShowsInTheFieldAndMarksAndFindsTheMatches
     const auto shownArea = slots().getViewport().getViewArea();
     EXPECT_TRUE (shownArea.contains (first->getBounds())) << first->getBounds().toString() << " in " << shownArea.toString();
 }
+
+TEST_F (ManagerWindowTest, TheTabsThatAreNotCurrentHideWhatLiesBehindThem)
+{
+    pressKey (command ('M'));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+    auto& inactive = *manager().findWidget ("tabCabs");
+    ASSERT_FALSE (dynamic_cast<juce::Button&> (inactive).getToggleState());
+
+    // The tab's plain face above its label, drawn alone on nothing and as the window shows it
+    // over the control bar: where the tab is opaque, the two are the same.
+    const auto face = juce::Rectangle<int> (10, 4, inactive.getWidth() / 2, 10);
+    const auto alone = inactive.createComponentSnapshot (face, true, 1.0f);
+    const auto shown = window->createComponentSnapshot (window->getLocalArea (&inactive, face), true, 1.0f);
+    int differing = 0;
+
+    for (int y = 1; y < face.getHeight() - 1; ++y)
+    {
+        for (int x = 0; x < face.getWidth(); ++x)
+        {
+            const auto own = alone.getPixelAt (x, y);
+            ASSERT_EQ (own.getAlpha(), 255) << "the tab draws its face at " << x << ", " << y;
+
+            if (std::abs (shown.getPixelAt (x, y).getBrightness() - own.getBrightness()) > 0.02f)
+                ++differing;
+        }
+    }
+
+    EXPECT_EQ (differing, 0) << "what lies behind the tab shows through it";
+}
+
+TEST_F (ManagerWindowTest, EmptyUserCabSlotsCarryNoChangedMarkWhenTheCabsOpen)
+{
+    pressKey (command ('M', true));
+    ASSERT_TRUE (tickUntil ([this] { return manager().isVisible(); }, 200));
+    ASSERT_EQ (manager().getTab(), ZibManageDialog::cabsTab);
+    ASSERT_EQ (slots().getNumNonEmptyCells(), 1024);
+
+    int empty = 0, marked = 0;
+
+    for (int slot = 0; slot < 1024; ++slot)
+    {
+        if (const auto name = nameAt (slot); name != "<EMPTY>" && name != "EMPTY")
+            continue;
+
+        ++empty;
+
+        if (slots().getCell (slot)->getItem().hasIcon)
+            ++marked;
+    }
+
+    ASSERT_GT (empty, 0) << "the simulated KR5 has empty user cab slots";
+    EXPECT_EQ (marked, 0) << "of " << empty << " empty slots";
+}

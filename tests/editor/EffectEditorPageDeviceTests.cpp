@@ -223,7 +223,7 @@ TEST_F (PageDeviceTest, TheCabinetPageShowsColouredNamesAndACabImportedIntoAnoth
     ASSERT_NE (name, nullptr);
     ASSERT_NE (number, nullptr);
     EXPECT_EQ (name->getText(), "Pattern 4x12");
-    EXPECT_EQ (name->findColour (juce::Label::textColourId), juce::Colour (CabNameLabel::standardColour));
+    EXPECT_EQ (name->findColour (juce::Label::textColourId), name->getKindColours().standard);
     EXPECT_EQ (number->getReadout()->getValueText(), "4");
 
     // Exported from slot 4 and imported into slot 6, the cab shows there once the names are read.
@@ -248,5 +248,5 @@ TEST_F (PageDeviceTest, TheCabinetPageShowsColouredNamesAndACabImportedIntoAnoth
 
     report (cab1, cabSlot1, 5, "6");
     EXPECT_EQ (name->getText(), "Pattern 4x12");
-    EXPECT_EQ (name->findColour (juce::Label::textColourId), juce::Colour (CabNameLabel::standardColour));
+    EXPECT_EQ (name->findColour (juce::Label::textColourId), name->getKindColours().standard);
 }

@@ -169,9 +169,9 @@ TEST_F (ExchangeDetailsTest, TheAuditionToControlsAndTheAutoBox)
 TEST_F (ExchangeDetailsTest, PaintsTheThreeRectangles)
 {
     const auto image = paintToImage (pane);
-    EXPECT_TRUE (isNear (pixelAt (image, 500, 100), juce::Colour (0xffa0a1a2), 2)) << "the body";
-    EXPECT_TRUE (isNear (pixelAt (image, 300, 31), juce::Colour (0xff707172), 2)) << "the divider";
-    EXPECT_TRUE (isNear (pixelAt (image, 0, 0), juce::Colour (0xffa0a1a2), 2)) << "the top corners are square";
+    EXPECT_TRUE (isNear (pixelAt (image, 500, 100), juce::Colour (0xff2e3034), 2)) << "the body";
+    EXPECT_TRUE (isNear (pixelAt (image, 300, 31), juce::Colour (0xff5a5e64), 2)) << "the divider";
+    EXPECT_TRUE (isNear (pixelAt (image, 0, 0), juce::Colour (0xff2e3034), 2)) << "the top corners are square";
 }
 
 TEST (ExchangeDetailsSkin, APaneWithoutItsWidgetsSkipsThem)

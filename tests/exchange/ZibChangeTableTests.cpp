@@ -80,8 +80,8 @@ TEST_F (ExchangeTableTest, TheSkinGivesBothTablesTheirColumns)
         EXPECT_TRUE (header.isColumnVisible (1));
         EXPECT_FALSE (header.isColumnVisible (c.texts.size())) << "the last columns are hidden";
         ASSERT_NE (table->getTableModel(), nullptr);
-        EXPECT_EQ (table->getTableModel()->rowColourB, juce::Colour (0xffdbdee3));
-        EXPECT_EQ (table->getTableModel()->textColour, juce::Colour (0xff181818));
+        EXPECT_EQ (table->getTableModel()->rowColourB, juce::Colour (0xff2a2c2f));
+        EXPECT_EQ (table->getTableModel()->textColour, juce::Colour (0xffe0e3e6));
     }
 }
 
@@ -133,14 +133,15 @@ TEST_F (ExchangeTableTest, APageOfThreeShowsFifteenStripedRowsThreeWithText)
     const auto rowHeight = table->getRowHeight();
     auto rowColourAt = [&] (int row) { return pixelAt (image, 1, table->getHeaderHeight() + row * rowHeight + rowHeight / 2); };
 
-    EXPECT_TRUE (isNear (rowColourAt (0), juce::Colour (0xffdbdee3), 2)) << "row 0 takes rowColorOdd";
-    EXPECT_TRUE (isNear (rowColourAt (1), juce::Colour (0xffe9eaea), 2));
-    EXPECT_TRUE (isNear (rowColourAt (8), juce::Colour (0xffdbdee3), 2)) << "empty rows are striped too";
-    EXPECT_TRUE (isNear (rowColourAt (9), juce::Colour (0xffe9eaea), 2));
+    // The palette's dark grounds, as in the rest of the program.
+    EXPECT_TRUE (isNear (rowColourAt (0), juce::Colour (0xff2a2c2f), 2)) << "row 0 takes rowColorOdd";
+    EXPECT_TRUE (isNear (rowColourAt (1), juce::Colour (0xff303236), 2));
+    EXPECT_TRUE (isNear (rowColourAt (8), juce::Colour (0xff2a2c2f), 2)) << "empty rows are striped too";
+    EXPECT_TRUE (isNear (rowColourAt (9), juce::Colour (0xff303236), 2));
 
     const auto firstColumn = juce::Rectangle<int> (3, table->getHeaderHeight(), 50, rowHeight);
-    EXPECT_GT (countPixelsNotNear (image, firstColumn, juce::Colour (0xffdbdee3)), 10) << "row 0 has text";
-    EXPECT_EQ (countPixelsNotNear (image, firstColumn.translated (0, 4 * rowHeight), juce::Colour (0xffdbdee3)), 0) << "row 4 has none";
+    EXPECT_GT (countPixelsNotNear (image, firstColumn, juce::Colour (0xff2a2c2f)), 10) << "row 0 has text";
+    EXPECT_EQ (countPixelsNotNear (image, firstColumn.translated (0, 4 * rowHeight), juce::Colour (0xff2a2c2f)), 0) << "row 4 has none";
 }
 
 TEST_F (ExchangeTableTest, APageOfFortyShowsFortyRowsAndNoArrayShowsNone)

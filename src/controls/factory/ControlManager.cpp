@@ -164,7 +164,12 @@ void Ded3ControlManager::loadControlStyles (const SkinManager* skin)
         else if (auto* meter = findRecord (meterStyles, name))
             readZ3MeterCtrlProperties (skin, element, *meter);
         else if (auto* label = findRecord (labelStyles, name))
+        {
             QELLabelComponent::readSkinProps (skin, element, *label);
+
+            if (name == "labelCabName")
+                cabNameColours.read (*element);
+        }
         else if (auto* graph = findRecord (graphStyles, name))
             readZ3GraphCtrlProperties (skin, element, *graph);
         else if (name == "readoutCabNumber")
@@ -623,6 +628,7 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createByType (const juce::St
         {
             label->setDeviceManager (services.devices);
             label->setSettings (services.settings);
+            label->setKindColours (cabNameColours);
         }
 
         return placed (std::move (label), at);

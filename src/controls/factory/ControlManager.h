@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/CabNameLabel.h"
 #include "controls/CabNumReadout.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/PelvoxControl.h"
@@ -136,6 +137,7 @@ private:
     std::map<juce::String, DropDownProperties> dropDownStyles;
     std::map<juce::String, Z3MeterCtrlProperties> meterStyles;
     std::map<juce::String, LabelStyle> labelStyles;
+    CabNameLabel::KindColours cabNameColours;
     std::map<juce::String, Z3GraphCtrlProperties> graphStyles;
     CabNumReadoutProperties cabNumberStyle;
     std::map<juce::String, Z3ReadoutCtrlProperties> readoutCtrlStyles;

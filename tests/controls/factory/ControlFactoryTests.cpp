@@ -1,6 +1,8 @@
 #include "FactoryTestFixture.h"
 
 #include "controls/CabNameLabel.h"
+#include "skin/SkinValues.h"
+#include "support/TextContrast.h"
 
 namespace
 {
@@ -413,6 +415,42 @@ TEST_F (ControlFactoryTest, CabNameLabelsTakeTheDeviceManagersColouring)
         EXPECT_EQ (label->isColourByKind(), colour);
         EXPECT_EQ (label->getName(), "Cab 1");
     }
+}
+
+TEST_F (ControlFactoryTest, CabNamesOfEveryResolutionAreReadableOnTheLabel)
+{
+    const auto* style = factory.findLabelStyle ("labelCabName");
+    ASSERT_NE (style, nullptr);
+
+    for (auto kind : { 0, 1, 2 })
+    {
+        devices.cabKind = kind;
+        auto control = create (reverb, item ("labelCabName", 1, "Cab 1"));
+        auto* label = as<CabNameLabel> (control);
+        ASSERT_NE (label, nullptr);
+        label->setSlot (3);
+        ASSERT_EQ (label->getText(), devices.cabName);
+
+        const auto text = label->findColour (juce::Label::textColourId);
+
+        for (auto ground : { style->normalBackgroundColour, style->mouseOverBackgroundColour })
+            EXPECT_GE (TextContrast::ratio (text, ground), TextContrast::minimum) << "kind " << kind;
+    }
+}
+
+TEST_F (ControlFactoryTest, CabNameColoursComeFromTheSkinOrAreTheBuiltInOnes)
+{
+    const auto* widget = findWidget ("GenericControls", "labelCabName");
+    ASSERT_NE (widget, nullptr);
+    auto control = create (reverb, item ("labelCabName", 1, "Cab 1"));
+    const auto& colours = as<CabNameLabel> (control)->getKindColours();
+    EXPECT_EQ (colours.standard, parseSkinColour (widget->getStringAttribute ("standardTextColor")));
+    EXPECT_EQ (colours.highResolution, parseSkinColour (widget->getStringAttribute ("highResolutionTextColor")));
+
+    CabNameLabel::KindColours unskinned;
+    unskinned.read (juce::XmlElement ("Widget"));
+    EXPECT_EQ (unskinned.standard, juce::Colour (CabNameLabel::standardColour));
+    EXPECT_EQ (unskinned.highResolution, juce::Colour (CabNameLabel::highResolutionColour));
 }
 
 TEST_F (ControlFactoryTest, ItemSettingsReachTheBinding)

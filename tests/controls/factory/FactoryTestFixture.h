@@ -25,6 +25,10 @@ public:
 
     bool colourCabNames = true;
 
+    /** The name and the resolution kind of every cab the cabinets are asked for. */
+    juce::String cabName { "4x12 Vintage" };
+    int cabKind = 0;
+
     std::unique_ptr<DeviceManagerThread> createWorkerThread (const juce::String&) override { return nullptr; }
 
     /** Makes the preset status valid, on the scene. */
@@ -43,6 +47,13 @@ private:
     {
         explicit Cabinets (ColouringDeviceManager& d) : CabinetBanks (d), devices (d) {}
         bool colourCabNamesByResolution (int, const EditorControl*, const PageLayout*) const override { return devices.colourCabNames; }
+
+        bool getCabName (int, int, juce::String& name, int& value) const override
+        {
+            name = devices.cabName;
+            value = devices.cabKind;
+            return true;
+        }
 
         ColouringDeviceManager& devices;
     };
