@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 
 #include <memory>
 

@@ -14,7 +14,7 @@
 #include "files/cabs/IrFile.h"
 #include "protocol/IrScrambler.h"
 #include "files/cabs/WavImpulse.h"
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/SamplePresetBody.h"
 #include "files/presets/ThirdGenPresetBuilder.h"

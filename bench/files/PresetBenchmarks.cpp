@@ -3,7 +3,7 @@
 // with the allocations made per operation; a summary prints them side by side after the table.
 
 #include "AllocationCounter.h"
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/SamplePresetBody.h"
 #include "protocol/DeviceInfo.h"

@@ -12,7 +12,7 @@
 #include "effects/OtherModelCatalogues.h"
 #include "files/presets/BlockParamConversion.h"
 #include "files/presets/ParamTranslationTables.h"
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "files/presets/PresetFileHelpers.h"
 #include "files/presets/PresetTranslatorDed3.h"
 #include "files/presets/ThirdGenPresetBuilder.h"

@@ -396,7 +396,7 @@ void EffectEditorPages::buildPageControls()
                     embeddedPanel->addListener (&owner);
                 }
 
-                embeddedPanel->setTopLeftPosition (remotePanelX, remotePanelY);
+                embeddedPanel->setBounds (getRemotePanelArea (*layout));
                 owner.addAndMakeVisible (*embeddedPanel);
             }
         }
@@ -421,6 +421,19 @@ void EffectEditorPages::buildPageControls()
     addWatcherLabels();
     requestForeignBlocks();
     pushInitialValues();
+}
+
+juce::Rectangle<int> EffectEditorPages::getRemotePanelArea (const PageLayout& layout) const
+{
+    const juce::Point<int> origin (layout.parametersX, layout.parametersY);
+    const auto frame = owner.paramFieldStroke.bounds;
+
+    if (frame.isEmpty() || ! frame.contains (origin.toFloat()))
+        return { origin.x, origin.y, MidiRemotePanel::panelWidth, MidiRemotePanel::panelHeight };
+
+    const auto margin = (float) origin.y - frame.getY();
+    const auto farCorner = frame.getBottomRight() - juce::Point<float> (margin, margin);
+    return juce::Rectangle<int>::leftTopRightBottom (origin.x, origin.y, juce::roundToInt (farCorner.x), juce::roundToInt (farCorner.y));
 }
 
 void EffectEditorPages::addLayoutControls (const PageLayout& layout, const juce::OwnedArray<EditorControl>& items,

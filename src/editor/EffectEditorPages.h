@@ -29,9 +29,6 @@ public:
     /** The number of page buttons and of block types a page is remembered for. */
     static constexpr int numPageButtons = 10, numBlockTypes = 59;
 
-    /** Where the embedded MIDI/remote panel stands. */
-    static constexpr int remotePanelX = 830, remotePanelY = 30;
-
     /** A page button and the page it shows (not owned; null while the slot is empty). */
     struct PageSlot
     {
@@ -114,6 +111,11 @@ private:
     friend class EffectEditorContent;
 
     bool pagePasses (const EffectPage& page, int major, int minor) const;
+
+    /** The embedded MIDI/remote panel's place: from where the page layout puts its first control
+        to the far corner of the page frame, as far inside the frame as that control stands
+        below its top; the panel's own size there without a frame. */
+    juce::Rectangle<int> getRemotePanelArea (const PageLayout& layout) const;
     void stackShownPageButtons();
     void addWatcherLabels();
     void requestForeignBlocks();

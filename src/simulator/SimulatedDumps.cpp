@@ -82,8 +82,10 @@ bool readVariableDataWords (const SysExReader& in, int septetsPerWord, std::vect
 }
 } // namespace
 
-SimulatedDumps::SimulatedDumps (SimulatedMemory& memoryToUse, juce::uint8 modelToUse, std::function<bool (int)> blockExists)
-    : memory (memoryToUse), model (modelToUse), hasBlock (std::move (blockExists))
+SimulatedDumps::SimulatedDumps (SimulatedMemory& memoryToUse, juce::uint8 modelToUse, std::function<bool (int)> blockExists,
+                                std::function<void()> editBufferReplaced)
+    : memory (memoryToUse), model (modelToUse), hasBlock (std::move (blockExists)),
+      onEditBufferReplaced (std::move (editBufferReplaced))
 {
 }
 
@@ -139,11 +141,13 @@ bool SimulatedDumps::answerPresetRequest (const SysExReader& request, Replies& r
     auto requestLayout = getPayloadLayout (Fn::presetRequest, model);
     const auto bank = readLayoutField (request, requestLayout, 0);
     const auto number = readLayoutField (request, requestLayout, 1);
-    const auto* preset = findPreset (bank, number);
+    auto* preset = findPreset (bank, number);
 
     if (preset == nullptr)
         return false;
 
+    // The image goes out with the grid as edited.
+    preset->writeGridToImage();
     const auto& words = preset->words;
     replies.push_back (layoutMessage (Fn::presetHeader, { bank, number, (juce::uint32) words.size() }));
     appendFixedDataMessages (replies, Fn::presetData, words, TransferCodec::septetsPerWord16, model);
@@ -431,6 +435,11 @@ void SimulatedDumps::store (IncomingItem& item)
             auto& preset = item.location < 0 ? memory.getEditBuffer() : memory.getPreset (item.location);
             preset.words = narrow<juce::uint16> (item.words);
             preset.words.resize ((size_t) SimulatedPreset::wordCount);
+            preset.takeGridFromImage();
+
+            if (item.location < 0 && onEditBufferReplaced)
+                onEditBufferReplaced();
+
             return;
         }
 

@@ -34,8 +34,10 @@ public:
 
     using Replies = std::vector<juce::MidiMessage>;
 
-    /** blockExists tells whether the edit buffer holds a block. */
-    SimulatedDumps (SimulatedMemory& memoryToUse, juce::uint8 modelToUse, std::function<bool (int)> blockExists);
+    /** blockExists tells whether the edit buffer holds a block; editBufferReplaced, when given,
+        hears of every preset stored into the edit buffer. */
+    SimulatedDumps (SimulatedMemory& memoryToUse, juce::uint8 modelToUse, std::function<bool (int)> blockExists,
+                    std::function<void()> editBufferReplaced = {});
 
     /** True for the dump requests answered here. */
     static bool isDumpRequest (juce::uint8 function) noexcept;
@@ -97,5 +99,6 @@ private:
     SimulatedMemory& memory;
     const juce::uint8 model;
     std::function<bool (int)> hasBlock;
+    std::function<void()> onEditBufferReplaced;
     IncomingItem incoming;
 };

@@ -72,7 +72,8 @@
       for a while, their status, the captured cab and raw IR, and the save into a user cab slot;
     - incoming preset, cab, high-resolution cab and block data streams: each message answered
       with 0x64 and a code; the item is stored when its stream ends with a good check (code 19
-      otherwise);
+      otherwise); a preset stored into the edit buffer brings the grid its image holds and
+      marks the preset edited;
     - 0x43 system data and its restore (0x51, 0x52..., 0x53; SimulatedSystemData), which replaces
       the system data on a good end;
     - update streams (SimulatedUpdates): firmware (0x7D...0x7F), which reports its version
@@ -527,7 +528,8 @@ private:
     SimulatedUpdates updates { identity.model };
     SimulatedParameters parameters { memory };
     SimulatedDumps dumps { memory, identity.model, [this] (int blockId)
-                           { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); } };
+                           { return parameters.hasBlock (blockId) || parameters.isModifierAttached (blockId); },
+                           [this] { parameters.markEdited(); } };
     SimulatedIrCapture irCapture { memory, dumps, identity.model };
 
     JUCE_DECLARE_NON_COPYABLE (SimulatedKR5)

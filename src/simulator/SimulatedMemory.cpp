@@ -1,11 +1,14 @@
 #include "SimulatedMemory.h"
 
 #include "SimulatedBlockTypes.h"
+#include "SimulatedPresetImage.h"
 #include "protocol/ShuntIds.h"
+#include "protocol/ThirdGenImageLayout.h"
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 namespace
@@ -36,6 +39,44 @@ template <size_t size>
 juce::String nameOf (const std::array<char, size>& field)
 {
     return juce::String::fromUTF8 (field.data(), (int) strnlen (field.data(), size));
+}
+
+/** The grid as an image body holds it: effect id and routing word per cell. */
+std::vector<juce::uint16> wordsOf (const std::array<SimulatedPreset::Cell, SimulatedPreset::gridCells>& grid)
+{
+    std::vector<juce::uint16> words;
+    words.reserve (2 * grid.size());
+
+    for (const auto& cell : grid)
+    {
+        words.push_back (cell.blockId);
+        words.push_back (cell.routing);
+    }
+
+    return words;
+}
+
+/** The factory grids repeat every four presets. */
+constexpr size_t factoryGridKinds = 4;
+
+/** The image words of a factory preset from the body length to the end of the packed body, whose
+    body holds only the grid: packed once for each kind of factory grid, the first time one of
+    its presets is made. */
+const std::vector<juce::uint16>& packedFactoryBody (size_t kind, const std::vector<juce::uint16>& gridWords)
+{
+    static std::array<std::once_flag, factoryGridKinds> made;
+    static std::array<std::vector<juce::uint16>, factoryGridKinds> bodies;
+
+    std::call_once (made[kind], [&]
+    {
+        std::vector<juce::uint16> image ((size_t) SimulatedPreset::wordCount);
+        image[ThirdGenImage::tagWord] = ThirdGenImage::imageTag;
+        SimulatedPresetImage::writeNewBody (image, gridWords);
+        const auto end = ThirdGenImage::packedOffset / 2 + ((size_t) image[ThirdGenImage::packedLengthWord] + 1) / 2;
+        bodies[kind].assign (image.begin() + ThirdGenImage::bodyLengthWord, image.begin() + (std::ptrdiff_t) end);
+    });
+
+    return bodies[kind];
 }
 
 /** A cab image: the name blank-padded in bytes 0-30, the tag in byte 31, then the samples. */
@@ -91,10 +132,29 @@ juce::String SimulatedPreset::getName() const
 
 void SimulatedPreset::setName (const juce::String& name)
 {
+    const auto sealed = SimulatedPresetImage::hasValidCrc (words);
     Name field;
     copyName (field, name);
     std::memcpy (words.data() + nameWord, field.data(), (size_t) nameLength);
     words[tagWord] = nameTag;
+
+    if (sealed)
+        SimulatedPresetImage::renewCrc (words);
+}
+
+void SimulatedPreset::takeGridFromImage()
+{
+    if (const auto found = SimulatedPresetImage::readGrid (words, 2 * (size_t) gridCells))
+        for (size_t cell = 0; cell < (size_t) gridCells; ++cell)
+            grid[cell] = { (*found)[2 * cell], (*found)[2 * cell + 1] };
+}
+
+void SimulatedPreset::writeGridToImage()
+{
+    const auto found = SimulatedPresetImage::readGrid (words, 2 * (size_t) gridCells);
+
+    if (const auto gridWords = wordsOf (grid); found.has_value() && *found != gridWords)
+        SimulatedPresetImage::replaceGrid (words, gridWords);
 }
 
 void SimulatedPreset::setSceneName (int scene, const juce::String& name)
@@ -180,6 +240,9 @@ SimulatedPreset SimulatedPreset::makeFactory (int presetNumber)
     place (chainRow, lastColumn + 1, firstShuntEffectId, { chainRow, sideRow });
     place (chainRow, lastColumn + 2, chain.back(), { chainRow });
     place (sideRow, lastColumn + 2, output2, { chainRow });
+    const auto& body = packedFactoryBody ((size_t) juce::jmax (0, presetNumber) % factoryGridKinds, wordsOf (preset.grid));
+    std::copy (body.begin(), body.end(), preset.words.begin() + ThirdGenImage::bodyLengthWord);
+    SimulatedPresetImage::renewCrc (preset.words);
     return preset;
 }
 

@@ -15,9 +15,10 @@
     names and the routing grid that the preset status reports.
 
     The name lives inside the image, where the editor's preset reader looks for it: word 1 holds
-    the tag 0xAA55 and bytes 8-39 the zero-terminated name. The rest of the image is not decoded,
-    so the scene names and the grid are kept beside it: a preset received as a stream keeps the
-    scene names and grid of the location it replaces.
+    the tag 0xAA55 and bytes 8-39 the zero-terminated name. The grid is edited beside the image
+    and travels in the image's packed body (SimulatedPresetImage): a preset received as a stream
+    brings its grid when its image reads, and a dump brings the image up to the grid as edited. The scene names
+    are not in the image: a preset received as a stream keeps those of the location it replaces.
 */
 struct SimulatedPreset
 {
@@ -48,8 +49,16 @@ struct SimulatedPreset
     /** The name in the image; empty when the image carries no name tag. */
     juce::String getName() const;
 
-    /** Writes the name (at most 31 bytes) and the name tag into the image. */
+    /** Writes the name (at most 31 bytes) and the name tag into the image; an image whose CRC
+        was right keeps it right. */
     void setName (const juce::String& name);
+
+    /** Takes the grid from the image when the image reads; keeps the grid otherwise. */
+    void takeGridFromImage();
+
+    /** Puts the grid into the image's body when the image reads and holds another grid (a dump
+        does so before the image goes out); leaves the image otherwise. */
+    void writeGridToImage();
 
     /** Sets a scene's name (at most 31 bytes); other scene numbers are ignored. */
     void setSceneName (int scene, const juce::String& name);
@@ -61,7 +70,8 @@ struct SimulatedPreset
         places the status reports them. */
     void writeToStatus (juce::uint8* status) const;
 
-    /** What a preset location holds when the device leaves the factory: a named image, scenes
+    /** What a preset location holds when the device leaves the factory: a named image whose body
+        holds the grid, scenes
         "Scene 1" to "Scene 8" and a signal chain across row 2 of the grid joined by cables:
         Input 1 (row 2) and Input 2 (row 4) in column 0 both feed the first effect; amp, cab and
         effects follow along row 2; the chain's last effect has a Chorus beside it in row 3, fed

@@ -189,6 +189,10 @@ public:
     int getCurrentScene() const noexcept { return currentScene; }
     bool isEdited() const noexcept { return edited; }
 
+    /** Marks the preset edited: the edit buffer no longer holds the stored preset (one received
+        into it, for instance). */
+    void markEdited() noexcept { edited = true; }
+
     /** True for a fixed block and for a block in the edit buffer's grid. */
     bool hasBlock (int id) const;
 

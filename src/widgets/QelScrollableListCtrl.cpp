@@ -94,7 +94,9 @@ void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
     viewport.setViewPosition (0, 0);
     selection.resetAnchor();
 
-    if (isShowing())
+    // A list that does not want the focus leaves it where it is: asked to grab it anyway, the
+    // framework would hand it to a cell or a parent.
+    if (isShowing() && getWantsKeyboardFocus())
         grabKeyboardFocus();
 
     repaint();

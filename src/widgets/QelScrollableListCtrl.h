@@ -99,7 +99,7 @@ public:
     //==============================================================================
     /** Fills the grid anew with copies of the items (a null item leaves its cell empty), in
         cells that are reset as new (without items: every cell is deleted); scrolls to the
-        top-left corner, resets the anchor and takes the focus. */
+        top-left corner, resets the anchor and takes the focus (unless it does not want it now). */
     void resetCells (const juce::Array<PickerItem*>& items);
 
     int getNumCells() const noexcept { return cells.size(); }

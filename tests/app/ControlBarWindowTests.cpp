@@ -1,9 +1,12 @@
 #include "SimulatedWindowTest.h"
+#include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
 #include "editor/ControlUnitEntries.h"
 #include "simulator/SimulatedParameters.h"
+#include "tools/PickerWindow.h"
+#include "widgets/ZibFxReadout.h"
 
 namespace
 {
@@ -106,4 +109,46 @@ TEST_F (ControlBarWindowTest, ALitSceneButtonUnderThePointerKeepsItsLitFill)
     const auto image = button.createComponentSnapshot (button.getLocalBounds(), false);
     const auto inside = image.getPixelAt (3, image.getHeight() / 2);
     EXPECT_TRUE (WidgetTesting::isNear (inside, juce::Colour (0xffe0a030))) << inside.toDisplayString (true) << ": the lit fill";
+}
+
+TEST_F (ControlBarWindowTest, ThePresetPickersSearchFieldKeepsTheFocusWhileTheListFilters)
+{
+    ASSERT_TRUE (connectAndShowThePreset());
+    auto& picker = *content->getPanels().getPickerWindow();
+    pressOn (*widgets().btnPresetPicker);
+    ASSERT_TRUE (tickUntil ([&] { return picker.isVisible() && picker.getItemCopies().size() == 512 && isIdle(); }, 5000));
+
+    auto& search = *picker.getSearchField();
+    pressOn (search);
+    ASSERT_TRUE (search.isEditing());
+
+    // Typed as the user types: the window goes on ticking between the keys.
+    for (auto character : juce::String ("Preset 12"))
+    {
+        pressKey (juce::KeyPress ((int) character, {}, character));
+        tick();
+        ASSERT_TRUE (search.isEditing()) << "after '" << juce::String::charToString (character) << "'";
+    }
+
+    EXPECT_EQ (search.getEditingText(), "Preset 12");
+    EXPECT_EQ (picker.getSearchText(), "Preset 12");
+
+    // The list holds the matches only: Preset 12 and Preset 120 to 129.
+    juce::StringArray shown;
+    auto* list = picker.getList();
+
+    for (int i = 0; i < list->getNumCells(); ++i)
+    {
+        if (auto* cell = list->getCell (i); cell->isNonEmpty())
+        {
+            PickerItem item;
+            cell->getItem (item);
+            shown.add (item.nameText.trim());
+        }
+    }
+
+    EXPECT_EQ (shown.size(), 11) << shown.joinIntoString (", ");
+
+    for (const auto& name : shown)
+        EXPECT_TRUE (name.startsWith ("Preset 12")) << name;
 }

@@ -16,6 +16,8 @@
 #include "tools/PickerWindow.h"
 #include "updates/VandrelBotDialog.h"
 
+#include <algorithm>
+
 namespace
 {
 namespace Ids = CommandTables;
@@ -517,4 +519,48 @@ TEST_F (FileImportTest, ANewUserImportsAPresetFromTheMenuAndByDroppingItOnTheBar
     EXPECT_FALSE (bar->getFileDrop().isFileDragHovering());
     peer.handleDragExit (drag);
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
+TEST_F (FileImportTest, AnImportedPresetBringsItsGridToTheDeviceTheWindowAndTheEditor)
+{
+    settings->setPromptEdited (false);
+    constexpr juce::uint16 reverb = 66;
+    const auto gridOf = [this] (int preset) { return device->readMemory ([preset] (const SimulatedMemory& m) { return m.getPreset (preset).grid; }); };
+    const auto imported = gridOf (0);
+
+    // Preset 5 is loaded, its Reverb (which preset 0 lacks) in the block editor.
+    ASSERT_TRUE (device->frontPanelChangePreset (5));
+    ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getRecords().getPresetStatus (s) && s.getPresetNumber() == 5; }, 3000));
+    ASSERT_TRUE (waitUntilIdle());
+    const auto replaced = gridOf (5);
+    ASSERT_NE (imported, replaced);
+    const auto reverbCell = (int) (std::find_if (replaced.begin(), replaced.end(), [] (auto& c) { return c.blockId == reverb; }) - replaced.begin());
+    ASSERT_LT (reverbCell, SimulatedPreset::gridCells);
+    ASSERT_TRUE (clickGridBlock (reverbCell % GridUnitContent::numRows, reverbCell / GridUnitContent::numRows, reverb));
+
+    // Preset > Import Preset... (its key) with preset 0's file chosen.
+    prompts.queueFiles ({ write ("preset0.syx", presetFile (0)) });
+    pressKey (juce::KeyPress ('I', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier
+                                       | juce::ModifierKeys::altModifier, 0));
+    ASSERT_EQ (prompts.fileRequests.size(), 1u);
+    ASSERT_TRUE (editBufferBecomes (storedWords (0)));
+
+    EXPECT_EQ (device->readMemory ([] (const SimulatedMemory& m) { return m.getEditBuffer().grid; }), imported)
+        << "the simulated KR5's edit buffer has the grid of the image it took";
+
+    auto* grid = content->getGridPanel();
+    const auto windowShows = [&]
+    {
+        for (int cell = 0; cell < SimulatedPreset::gridCells; ++cell)
+            if (grid->getBlock (cell % GridUnitContent::numRows, cell / GridUnitContent::numRows)->getBlockId() != imported[(size_t) cell].blockId)
+                return false;
+
+        return true;
+    };
+
+    EXPECT_TRUE (tickUntil (windowShows, 3000)) << "the window's grid is preset 0's";
+    EXPECT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() != reverb; }, 3000)) << "the editor left the Reverb the preset lost";
+    EXPECT_TRUE (tickUntil ([this] { return content->getControlBar()->getDisplay().isEditedShown(); }, 3000)) << "the import is an edit";
+    EXPECT_TRUE (readDevice ([] (const SimulatedParameters& p) { return p.isEdited(); }));
+    EXPECT_TRUE (content->getControlBar()->getDisplay().getPresetNameText().contains ("Preset 0"));
 }

@@ -528,6 +528,43 @@ TEST_F (PresetCommandsTest, SaveACopyAsksBeforeReplacingThePresetItWasDoubleClic
     EXPECT_EQ (storedWords (5)[editedWordIndex], editedWord);
 }
 
+TEST_F (PresetCommandsTest, EscapeClosesTheSaveACopyListWithNothingSaved)
+{
+    editThePreset();
+    const auto everyPreset = [this]
+    {
+        return device->readMemory ([] (const SimulatedMemory& m)
+                                   {
+                                       std::vector<std::vector<juce::uint16>> words;
+
+                                       for (int preset = 0; preset < SimulatedMemory::presetCount; ++preset)
+                                           words.push_back (m.getPreset (preset).words);
+
+                                       return words;
+                                   });
+    };
+    const auto before = everyPreset();
+
+    // Preset > Save a Copy... from the menu bar, the names not yet read (the list waits for them);
+    // a click selects the empty preset to save into.
+    devices->getNames().clearPresetNames();
+    juce::ApplicationCommandTarget::InvocationInfo chosen (Ids::saveACopy);
+    chosen.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+    ASSERT_TRUE (app->getCommandManager().invoke (chosen, false));
+    ASSERT_TRUE (tickUntil ([this] { return picker().isVisible() && target->isReady(); }, 5000));
+    clock.advance (PickerWindow::choiceGuardMs + 1);
+    ASSERT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerSaveCopyList);
+    clickPreset (emptyPreset);
+
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (tickUntil ([this] { return ! picker().isVisible(); }, 30)) << "Escape closes the list";
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
+    ASSERT_TRUE (waitUntilIdle());
+    EXPECT_TRUE (everyPreset() == before) << "no preset was written";
+    EXPECT_TRUE (editedOnDevice()) << "the edit buffer stays as it was";
+    EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
 TEST_F (PresetCommandsTest, ConfirmSaveToShowsUnnamedForABlankName)
 {
     devices->getNames().setPresetNameAt (300, "   ");

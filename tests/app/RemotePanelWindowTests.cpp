@@ -7,6 +7,10 @@
 #include "tools/PickerWindow.h"
 #include "widgets/QelScrollableListCtrl.h"
 #include "app/MainContentPanels.h"
+#include "effects/KR5EffectLayoutManager.h"
+#include "effects/PageLayout.h"
+#include "skin/FieldProperties.h"
+#include "skin/KR5SkinManager.h"
 
 #include <set>
 
@@ -78,7 +82,6 @@ TEST_F (RemotePanelWindowTest, ALooperChoiceReachesTheDeviceAndANewTabIsPolledOn
 {
     auto* panel = openRemotePage();
     ASSERT_NE (panel, nullptr);
-    EXPECT_EQ (panel->getPosition(), juce::Point<int> (830, 30));
     EXPECT_EQ (panel->getParentComponent(), editor);
 
     pressTab (*panel, MidiRemotePanel::looperTab);
@@ -162,4 +165,38 @@ TEST_F (RemotePanelWindowTest, EveryTabShowsAndAPresetTypedForAProgramChangeIsSe
     ASSERT_TRUE (tickUntil ([&] { return globalValue (firstToPreset + 5) == 12.0f; })) << globalValue (firstToPreset + 5);
     EXPECT_TRUE (tickUntil ([&] { return toPreset->getCurrentItemId() == 12; })) << "the device's answer shows";
     EXPECT_EQ (globalValue (firstToPreset + 4), 0.0f);
+}
+
+TEST_F (RemotePanelWindowTest, ThePanelFillsThePageInsideItsFrameFromWherePageControlsBegin)
+{
+    auto* panel = openRemotePage();
+    ASSERT_NE (panel, nullptr);
+
+    // The editor's frame around the pages, from the skin, and where the page's layout places the
+    // first control, as on the other pages of the Global block.
+    FieldProperties frame;
+    auto* skinSection = KR5SkinManager::getInstanceWithoutCreating()->getSkinXml()->getChildByName ("EffectEditorSkin");
+    ASSERT_NE (skinSection, nullptr);
+    readFieldProperties (skinSection->getChildByAttribute ("name", "param_field_stroke"), frame);
+    ASSERT_FALSE (frame.bounds.isEmpty());
+    const auto* layout = app->getEffectLayoutManager()->findPageLayout (editor->getPages().getCurrentPage()->layoutId);
+    ASSERT_NE (layout, nullptr);
+
+    const auto bounds = panel->getBounds();
+    const auto margin = (float) layout->parametersY - frame.bounds.getY();
+    EXPECT_EQ (bounds.getPosition(), juce::Point<int> (layout->parametersX, layout->parametersY));
+    EXPECT_GT ((float) panel->getTabbedButtonBar().getScreenY() - (float) editor->getScreenY(), frame.bounds.getY())
+        << "the tab row lies below the frame's top border";
+    EXPECT_NEAR ((float) bounds.getRight(), frame.bounds.getRight() - margin, 1.0f) << "the panel reaches across the page";
+    EXPECT_NEAR ((float) bounds.getBottom(), frame.bounds.getBottom() - margin, 1.0f) << "and down to the frame";
+
+    // Each tab's rows begin at the page's left, and a press on a tab still brings it to the front.
+    for (int tab = 0; tab < MidiRemotePanel::numTabs; ++tab)
+    {
+        pressTab (*panel, tab);
+        ASSERT_EQ (panel->getCurrentTabIndex(), tab);
+        auto* viewport = panel->getTabViewport (tab);
+        EXPECT_GE (viewport->getWidth(), bounds.getWidth() - 4) << tab;
+        EXPECT_TRUE (viewport->isShowing()) << tab;
+    }
 }

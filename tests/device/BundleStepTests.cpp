@@ -88,11 +88,11 @@ TEST_F (BundleStepTest, ExportThatCannotReadThePresetLeavesOnlyTheDeviceFields)
 
 TEST_F (BundleStepTest, ImportWritesThePresetPointsSelectedCabSlotsAndSaves)
 {
+    // The exported preset has a cab block on its grid, which its image carries to preset 5.
+    device.changeMemory ([] (SimulatedMemory& m) { m.getPreset (7).grid[3] = { (juce::uint16) cabBlock, 1 }; });
     ASSERT_TRUE (device.frontPanelChangePreset (7));
     exportEditedPreset();
     const auto storedBefore = device.getPreset (5);
-
-    device.changeMemory ([] (SimulatedMemory& m) { m.getPreset (5).grid[3] = { (juce::uint16) cabBlock, 1 }; });
 
     auto& map = devices.getClipboards().getBundleMap();
     map.importPreset = true;

@@ -521,7 +521,10 @@ TEST_F (PagesTest, TheSequencerAndTheMidiRemotePanelTakeOverTheirPages)
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->isVisible());
     EXPECT_EQ (panel->getParentComponent(), &editor);
-    EXPECT_EQ (panel->getPosition(), juce::Point<int> (830, 30));
+    const auto* layout = layouts().findPageLayout (editor.getPages().getCurrentPage()->layoutId);
+    ASSERT_NE (layout, nullptr);
+    EXPECT_EQ (panel->getPosition(), juce::Point<int> (layout->parametersX, layout->parametersY))
+        << "where the page layout places its first control";
     EXPECT_FALSE (editor.getPages().isMixerDividerShown()) << "mixerX 0";
 
     editor.showBlock (amp, false);

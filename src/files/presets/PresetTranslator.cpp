@@ -1,6 +1,6 @@
 #include "files/presets/PresetTranslator.h"
 
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "protocol/DeviceInfo.h"
 #include "protocol/PayloadLayout.h"
 #include "protocol/PresetTransfer.h"

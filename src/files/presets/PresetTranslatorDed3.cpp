@@ -2,7 +2,7 @@
 
 #include "effects/OtherModelCatalogues.h"
 #include "files/presets/BlockParamConversion.h"
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "files/presets/ParamTranslationTables.h"
 #include "protocol/DeviceInfo.h"
 

@@ -1,8 +1,7 @@
 #include "files/presets/ThirdGenImage.h"
 
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "protocol/DeviceModels.h"
-#include "protocol/SysExChecksums.h"
 
 namespace
 {
@@ -50,12 +49,7 @@ void writeImageWord (juce::MemoryBlock& image, int word, juce::uint16 value) noe
 juce::uint16 computeImageCrc (const juce::MemoryBlock& image, size_t size) noexcept
 {
     jassert (size >= 6 && size <= image.getSize());
-    const auto* bytes = static_cast<const juce::uint8*> (image.getData());
-    const juce::uint8 zeros[2] {};
-
-    auto crc = updateCrc16 (readImageWord (image, ThirdGenImage::tagWord), bytes, 4);
-    crc = updateCrc16 (crc, zeros, 2);
-    return updateCrc16 (crc, bytes + 6, (int) size - 6);
+    return ThirdGenImage::computeCrc (static_cast<const juce::uint8*> (image.getData()), size);
 }
 
 bool hasValidImageCrc (const juce::MemoryBlock& image, const ThirdGenLayout& layout) noexcept

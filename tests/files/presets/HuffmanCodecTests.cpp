@@ -1,5 +1,5 @@
 #include "SamplePresetBody.h"
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 
 #include <gtest/gtest.h>
 

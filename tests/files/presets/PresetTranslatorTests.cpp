@@ -1,6 +1,6 @@
 #include "PresetFileHelpers.h"
 #include "SamplePresetBody.h"
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "files/presets/PresetTranslatorDed3.h"
 
 #include <gtest/gtest.h>

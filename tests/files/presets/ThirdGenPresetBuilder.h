@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 #include "files/presets/ThirdGenImage.h"
 #include "protocol/SysExChecksums.h"
 

@@ -1,4 +1,4 @@
-#include "files/presets/HuffmanCodec.h"
+#include "protocol/HuffmanCodec.h"
 
 #include <algorithm>
 #include <array>
