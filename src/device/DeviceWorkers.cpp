@@ -112,6 +112,30 @@ void DeviceWorkers::syncFromPollingThread()
     records.takePollingResults (*pollingThread, names.getRecentPresets());
 }
 
+void DeviceWorkers::showConfirmedScene (int scene)
+{
+    showConfirmedChange ([scene] (PresetStatus& status) { status.setScene (scene); });
+}
+
+void DeviceWorkers::showConfirmedPreset (int preset)
+{
+    juce::String name;
+    names.getPresetNameAt (preset, name);
+    showConfirmedChange ([preset, &name] (PresetStatus& status) { status.setPreset (preset, name); });
+}
+
+void DeviceWorkers::showConfirmedChange (const std::function<void (PresetStatus&)>& change)
+{
+    if (! isModelSyncEnabled())
+        return;
+
+    // First, so that the next model sync takes no status that the device answered before.
+    if (pollingThread != nullptr)
+        pollingThread->discardStatusRead();
+
+    records.changePresetStatus (change);
+}
+
 void DeviceWorkers::setStatusPollingEnabled (bool shouldPoll)
 {
     if (pollingThread != nullptr)

@@ -76,6 +76,14 @@ public:
     /** Copies the polling thread's results into the model, never waiting on its lock. */
     void syncFromPollingThread();
 
+    /** Shows a scene change, or a preset change, that the device has confirmed in the model at
+        once rather than at the next status poll: the preset comes with its name from the names
+        read, and the rest of its status follows from the polling thread, which forgets the
+        status it read before and reads it again. Nothing happens while the model does not
+        follow the polling thread. Message thread only, as the model sync. */
+    void showConfirmedScene (int scene);
+    void showConfirmedPreset (int preset);
+
     /** Pauses or resumes the polling thread's status and grid reads. */
     void setStatusPollingEnabled (bool shouldPoll);
     void setGridPollingEnabled (bool shouldPoll);
@@ -95,6 +103,8 @@ public:
 
 private:
     friend class JobStepRunner;
+
+    void showConfirmedChange (const std::function<void (PresetStatus&)>& change);
 
     WorkerFactory createWorker;
     PresetGridRecords& records;

@@ -295,6 +295,14 @@ void PresetGridRecords::takePollingResults (DeviceManagerThread& poller, MostRec
         placeBlockRecord (record);
 }
 
+void PresetGridRecords::changePresetStatus (const std::function<void (PresetStatus&)>& change)
+{
+    const juce::ScopedLock sl (statusLock);
+
+    if (statusValid)
+        change (presetStatus);
+}
+
 //==============================================================================
 void PresetGridRecords::setBlockAvailable (int blockId, bool isAvailable)
 {
