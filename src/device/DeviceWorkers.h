@@ -93,9 +93,19 @@ public:
     bool isGridPollingEnabled() const;
 
     /** While enabled, the polling results are copied into the model; disabling it stops the
-        polling thread and forgets the status and the grid. */
+        polling thread and forgets the status and the grid (also those that keepModelWithoutSync()
+        kept). */
     bool isModelSyncEnabled() const;
     void setModelSyncEnabled (bool shouldSync);
+
+    /** Stops the model sync and the polling thread as disabling the sync does, but keeps the
+        status and the grid, for a link that is to come back to the same device. */
+    void keepModelWithoutSync();
+
+    /** Goes on with the model that keepModelWithoutSync() kept: the sync again, with a new
+        polling thread whose results replace the model's from its first publication on. False,
+        doing nothing, when no model is kept. */
+    bool resumeKeptModel();
 
     /** True while the device's editor-refresh parameter is set. */
     bool isEditorRefreshPending() const;
@@ -105,6 +115,8 @@ private:
     friend class JobStepRunner;
 
     void showConfirmedChange (const std::function<void (PresetStatus&)>& change);
+    void signalPollingThreadToExit();
+    void startPollingThread (bool keepModel);
 
     WorkerFactory createWorker;
     PresetGridRecords& records;
@@ -116,7 +128,7 @@ private:
 
     juce::CriticalSection flagLock, syncLock;
     bool editorRefreshPending = false;
-    bool modelSyncEnabled = false;
+    bool modelSyncEnabled = false, modelKept = false;
 
     JUCE_DECLARE_NON_COPYABLE (DeviceWorkers)
 };

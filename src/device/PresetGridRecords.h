@@ -102,6 +102,10 @@ public:
         publishes again. */
     void takePollingResults (DeviceManagerThread& poller, MostRecentPresetList& recentPresets);
 
+    /** Marks what the polling thread has published so far as taken: the next
+        takePollingResults() takes only what it publishes later. */
+    void skipPollingResults (DeviceManagerThread& poller);
+
     /** Changes the preset status in place under its lock, as the device has changed it; does
         nothing while the status is not valid. */
     void changePresetStatus (const std::function<void (PresetStatus&)>& change);
