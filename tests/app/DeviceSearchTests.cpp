@@ -258,8 +258,12 @@ TEST_F (DeviceSearchAppTest, LeavingTheSearchForTheSameDeviceKeepsTheLinkTheGrid
     ASSERT_TRUE (tickUntil ([&grid] { return shownBlocks (grid) != std::vector<int> ((size_t) GridUnitContent::numCells, 0); }));
     const auto blocks = shownBlocks (grid);
     juce::StringArray names;
-    devices->getNames().getPresetNames (names, false);
-    ASSERT_EQ (names.size(), 512);
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                names.clear();
+                                devices->getNames().getPresetNames (names, false);
+                                return names.size() == 512 && idle();
+                            }));
 
     struct Case
     {
