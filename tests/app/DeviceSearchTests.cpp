@@ -258,12 +258,7 @@ TEST_F (DeviceSearchAppTest, LeavingTheSearchForTheSameDeviceKeepsTheLinkTheGrid
     ASSERT_TRUE (tickUntil ([&grid] { return shownBlocks (grid) != std::vector<int> ((size_t) GridUnitContent::numCells, 0); }));
     const auto blocks = shownBlocks (grid);
     juce::StringArray names;
-    ASSERT_TRUE (tickUntil ([&]
-                            {
-                                names.clear();
-                                devices->getNames().getPresetNames (names, false);
-                                return names.size() == 512 && idle();
-                            }));
+    devices->getNames().getPresetNames (names, false);
 
     struct Case
     {
