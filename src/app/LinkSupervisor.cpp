@@ -79,6 +79,18 @@ void LinkSupervisor::followLinkState()
         return;
     }
 
+    // The search has given the ports back: the held link's ports open again at once, and when
+    // they do not it drops.
+    if (linkHeld)
+    {
+        tryOpenConfiguredPorts();
+
+        if (! (midi->isInputOpen() && midi->isOutputOpen()))
+            dropHeldLink();
+
+        return;
+    }
+
     setConnected (false);
 
     if (MillisecondClock::elapsedSince (lastPortAttempt) > portRetryMilliseconds)
@@ -152,9 +164,68 @@ void LinkSupervisor::finishPendingJob (int code) noexcept
         currentCode = 0;
 }
 
+void LinkSupervisor::setCommSuspended (bool isSuspended)
+{
+    if (isSuspended && ! commSuspended && connected && services.midi != nullptr && services.devices != nullptr)
+    {
+        auto& ports = services.midi->getPortManager();
+        ports.getCurrentInputName (true, heldInputName);
+        ports.getCurrentOutputName (true, heldOutputName);
+        services.devices->getWorkers().keepModelWithoutSync();
+        linkHeld = true;
+        connected = false;
+    }
+
+    commSuspended = isSuspended;
+}
+
+bool LinkSupervisor::resumeHeldLink()
+{
+    juce::String inName, outName;
+    auto& ports = services.midi->getPortManager();
+    ports.getCurrentInputName (true, inName);
+    ports.getCurrentOutputName (true, outName);
+
+    if (inName != heldInputName || outName != heldOutputName)
+        return false;
+
+    // Opening the ports again released the port lock, which identification would have taken.
+    if (services.portLock != nullptr && ! applyPausePortLock (false))
+        return false;
+
+    if (! services.devices->getWorkers().resumeKeptModel())
+        return false;
+
+    linkHeld = false;
+    connected = true;
+    return true;
+}
+
+void LinkSupervisor::dropHeldLink()
+{
+    linkHeld = false;
+    services.devices->getWorkers().setModelSyncEnabled (false);
+    host.showLinkState (false, true);
+}
+
 //==============================================================================
 void LinkSupervisor::setConnected (bool linkUp)
 {
+    // A held link waits for the search to give its ports back.
+    if (linkHeld)
+    {
+        if (! linkUp)
+            return;
+
+        if (resumeHeldLink())
+        {
+            host.showLinkState (true, false);
+            return;
+        }
+
+        dropHeldLink();
+    }
+
     const auto linkDropped = connected && ! linkUp;
 
     if (linkUp != connected)

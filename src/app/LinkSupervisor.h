@@ -143,8 +143,12 @@ public:
     /** Re-opens the output named by MIDI_OUT; returns whether it opened. */
     bool reopenMidiOutput();
 
-    /** While set (the device search holds the ports), the link counts as down. */
-    void setCommSuspended (bool isSuspended) noexcept { commSuspended = isSuspended; }
+    /** While set (the device search holds the ports), the link counts as down. A link that is
+        up when it is set is held rather than dropped: the device manager keeps the preset's
+        status, grid and names and the panels what they show. Once it is cleared the held link's
+        ports are opened again; when the same ports are back the link goes on where it was,
+        without identifying the device again, otherwise it drops and a new one starts. */
+    void setCommSuspended (bool isSuspended);
 
     //==============================================================================
     /** Asks the next tick to pause or resume communication. */
@@ -180,6 +184,13 @@ private:
         when it is not, nothing identifies it now and the last attempt ended over a second ago. */
     void keepIdentifying();
 
+    /** The held link goes on when the ports opened are the ones it had and the port lock is
+        taken again; false otherwise. */
+    bool resumeHeldLink();
+
+    /** Drops the held link as a link that went down is dropped. */
+    void dropHeldLink();
+
     void handleDeviceEvent (int code);
     bool reopenMidiPort (bool isInput);
     bool applyPausePortLock (bool pausing);
@@ -191,6 +202,8 @@ private:
     bool connected = false;
     bool commPaused = false;
     bool commSuspended = false;
+    bool linkHeld = false;
+    juce::String heldInputName, heldOutputName;
     bool pauseToggleRequested = false;
     juce::uint32 lastPortAttempt = 0, lastIdentifyAttempt = 0;
 

@@ -148,6 +148,11 @@ void WindowCommandTarget::showDeviceSearch()
     if (dialog == nullptr || settings == nullptr)
         return;
 
+    // The link is held before the dialog takes its ports, so that no tick in between finds it
+    // gone.
+    if (auto* mainWindow = state.getMainWindow())
+        mainWindow->setCommSuspended (true);
+
     juce::String input, output;
     settings->getDefaultMidiPorts (input, output);
     dialog->showAndDisconnect (input, output);
@@ -162,11 +167,12 @@ void WindowCommandTarget::deviceSearchEnded (const DeviceSearchControls& dialog)
         juce::String inputName, outputName;
         int inputIndex = -1, outputIndex = -1;
         dialog.getChosenPorts (inputName, inputIndex, outputName, outputIndex);
+        const auto samePorts = inputName == settings->getMidiIn() && outputName == settings->getMidiOut();
         settings->setMidiIn (inputName);
         settings->setMidiOut (outputName);
         settings->setChosenPortIndexes (inputIndex, outputIndex);
         settings->setUseChosenPortIndexes (true);
-        settings->setDeviceChanged (true);
+        settings->setDeviceChanged (! samePorts);
     }
 
     if (auto* mainWindow = state.getMainWindow(); mainWindow != nullptr && result >= DeviceSearchControls::shown)

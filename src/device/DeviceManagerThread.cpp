@@ -284,7 +284,9 @@ void DeviceManagerThread::pollLoop()
 
         if (! statusPaused)
         {
-            if (statusInterval != 0 && MillisecondClock::distance (now, lastStatusPoll) > statusInterval)
+            const auto due = MillisecondClock::distance (now, lastStatusPoll) > statusInterval;
+
+            if (statusInterval != 0 && (due || ! isFreshStatusCurrent()))
             {
                 requestPresetStatus (true);
                 lastStatusPoll = now;
@@ -314,6 +316,10 @@ juce::uint32 DeviceManagerThread::timeUntilNextPoll (juce::uint32 statusInterval
     // thread when a poll hold or a pause of communication ends.
     auto wait = idlePollCheckMs;
 
+    // A status the device has changed since it was asked for is read again at once.
+    if (statusInterval != 0 && ! isFreshStatusCurrent())
+        return 0;
+
     for (const auto& [interval, last] : { std::pair (statusInterval, lastStatusPoll), std::pair (gridInterval, lastGridPoll) })
     {
         if (interval == 0)
@@ -330,11 +336,22 @@ bool DeviceManagerThread::publishFreshStatus()
 {
     const juce::ScopedLock pl (pollLock);
     const juce::ScopedLock sl (statusLock);
+
+    if (freshStatusGeneration != statusGeneration.load())
+        return false;
+
     const auto changed = freshStatus.differsIgnoringVolatileField (publishedStatus);
     publishedStatus = freshStatus;
     publishedStatusValid = freshStatusValid;
+    publishedStatusGeneration = freshStatusGeneration;
     publishedStatusStamp = newPublicationStamp();
     return changed;
+}
+
+bool DeviceManagerThread::isFreshStatusCurrent() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return freshStatusGeneration == statusGeneration.load();
 }
 
 void DeviceManagerThread::publishBlockRecords()
@@ -403,6 +420,7 @@ void DeviceManagerThread::clearPublishedResults()
     const juce::ScopedLock pl (pollLock);
     publishedStatusValid = false;
     publishedStatus = {};
+    publishedStatusGeneration = statusGeneration.load();
     publishedStatusStamp = newPublicationStamp();
     publishedRecords.clear();
     publishedRecordsStamp = newPublicationStamp();
@@ -415,6 +433,7 @@ void DeviceManagerThread::publishPollResults (bool statusValid, const PresetStat
     const juce::ScopedLock sl (pollLock);
     publishedStatusValid = statusValid;
     publishedStatus = status;
+    publishedStatusGeneration = statusGeneration.load();
     publishedStatusStamp = newPublicationStamp();
     publishedRecords = records;
     publishedRecordsStamp = newPublicationStamp();
@@ -424,7 +443,7 @@ bool DeviceManagerThread::tryCopyPresetStatus (PresetStatus& out, juce::uint64* 
 {
     const juce::ScopedTryLock stl (pollLock);
 
-    if (! stl.isLocked())
+    if (! stl.isLocked() || publishedStatusGeneration != statusGeneration.load())
         return false;
 
     if (copiedStamp != nullptr)
@@ -456,6 +475,12 @@ bool DeviceManagerThread::tryCopyBlockRecords (juce::Array<GridBlockRecord>& out
 
     out = publishedRecords;
     return true;
+}
+
+void DeviceManagerThread::discardStatusRead()
+{
+    ++statusGeneration;
+    notify();
 }
 
 void DeviceManagerThread::setStatusPollPaused (bool shouldPause)
@@ -619,6 +644,10 @@ bool DeviceManagerThread::requestPresetStatus (bool force)
         return true;
 
     freshStatus = PresetStatus();
+
+    // Read before the request leaves: a change the device confirms after that may have come
+    // after the device answered.
+    freshStatusGeneration = statusGeneration.load();
 
     if (sendRequest (paramKindPresetStatus, 0, 0, nullptr))
     {

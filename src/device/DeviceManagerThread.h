@@ -140,7 +140,8 @@ public:
     /** Copies the published status when the poll lock is free; returns the published valid flag,
         false when the lock is busy. Given the stamp of the status copied last, it copies only a
         status published since then and updates the stamp, and is false too when there is none.
-        Every publication of any polling thread has a stamp of its own. */
+        Every publication of any polling thread has a stamp of its own. A status asked for before
+        the last discardStatusRead() is not copied: false, leaving the stamp alone. */
     bool tryCopyPresetStatus (PresetStatus& out, juce::uint64* copiedStamp = nullptr);
 
     /** Copies the published block records when the poll lock is free; false when it is busy.
@@ -148,6 +149,12 @@ public:
         and updates the stamp, and is false too when there are none. Every publication of any
         polling thread has a stamp of its own. */
     bool tryCopyBlockRecords (juce::Array<GridBlockRecord>& out, juce::uint64* copiedStamp = nullptr);
+
+    /** Tells the polling job that the device's status has changed: a status it asked for
+        before is neither published nor copied any more (also one already published), and the
+        job, woken, reads the status again at once unless its status half is off. Any thread may
+        call it; it takes no lock. */
+    void discardStatusRead();
 
     /** Pauses or resumes one half of the polling job and wakes it to look; the thread keeps
         running. */
@@ -340,8 +347,12 @@ private:
     juce::uint32 timeUntilNextPoll (juce::uint32 statusInterval, juce::uint32 gridInterval) const;
 
     /** Copies the fresh status and its valid flag over the published ones; true when they differed
-        in more than the device's volatile bytes. */
+        in more than the device's volatile bytes. A fresh status asked for before the last
+        discardStatusRead() is not published: false. */
     bool publishFreshStatus();
+
+    /** False while the fresh status was asked for before the last discardStatusRead(). */
+    bool isFreshStatusCurrent() const;
 
     /** Reads the record of every occupied cell of the fresh status, in cell order, then of the
         fixed blocks, into the fresh block records (all zero for a block that failed). The
@@ -367,6 +378,11 @@ private:
     bool freshStatusValid = false;
     PresetStatus freshStatus;
     juce::uint32 lastStatusPoll = 0;
+
+    // The count of discardStatusRead() calls, and its value when the fresh status was asked for
+    // (under the status lock) and when the published one was (under the poll lock).
+    std::atomic<juce::uint32> statusGeneration { 0 };
+    juce::uint32 freshStatusGeneration = 0, publishedStatusGeneration = 0;
 
     juce::CriticalSection blockListLock;
     juce::Array<GridBlockRecord> freshRecords;

@@ -1,6 +1,7 @@
 #include "DeviceReplyProcessor.h"
 
 #include "Ded3DeviceManager.h"
+#include "DeviceWorkers.h"
 #include "effects/EffectCatalogue.h"
 #include "effects/EffectManager.h"
 #include "platform/NoticeBoard.h"
@@ -245,9 +246,12 @@ bool DeviceReplyProcessor::handleParamMessage (SysExTransaction* transaction)
     const auto kind = (data[6] & 0x7F) | ((data[7] & 0x7F) << 7);
     ParamMessage message;
 
-    if (kind == paramKindChangePreset)
+    if (kind == paramKindChangePreset || kind == paramKindChangeScene)
     {
-        presetChanged();
+        if (kind == paramKindChangePreset)
+            presetChanged();
+
+        showConfirmedChange (*transaction, first);
         return true;
     }
 
@@ -280,6 +284,20 @@ bool DeviceReplyProcessor::handleParamMessage (SysExTransaction* transaction)
     }
 
     return true;
+}
+
+void DeviceReplyProcessor::showConfirmedChange (const SysExTransaction& transaction, const juce::MidiMessage& reply)
+{
+    ParamMessage answer, request;
+
+    if (! parseParamMessage (reply, answer) || answer.status != 0 || ! parseParamMessage (transaction.getRequest(), request)
+        || request.kind != answer.kind)
+        return;
+
+    if (request.kind == paramKindChangeScene)
+        owner.getWorkers().showConfirmedScene ((int) request.value);
+    else
+        owner.getWorkers().showConfirmedPreset ((int) request.value);
 }
 
 void DeviceReplyProcessor::storeCachedValue (const ParamMessage& message, const juce::String& text)

@@ -24,7 +24,8 @@ class DeviceReplyProcessor
 {
 public:
     /** The replies of a manager's requests. Every request's end signals the wake-up; a reply
-        that changed the device's preset calls presetChanged. */
+        that changed the device's preset calls presetChanged. A preset or scene change the
+        device accepts shows in the manager's model at once. */
     DeviceReplyProcessor (Ded3DeviceManager& ownerToUse, std::shared_ptr<EngineWakeUp> wakeUpToUse,
                           std::function<void()> presetChangedToUse);
 
@@ -68,6 +69,7 @@ private:
 
     void appendPendingReply (SysExTransaction& transaction, std::unique_ptr<SysExTransaction> owned);
     void handleFinishedRequest (SysExTransaction& transaction);
+    void showConfirmedChange (const SysExTransaction& transaction, const juce::MidiMessage& reply);
     void storeCachedValue (const ParamMessage& message, const juce::String& text);
 
     Ded3DeviceManager& owner;

@@ -48,6 +48,11 @@ void DeviceWorkers::stopWorkerThreads (int timeoutMs)
 
 void DeviceWorkers::replacePollingThread()
 {
+    startPollingThread (false);
+}
+
+void DeviceWorkers::startPollingThread (bool keepModel)
+{
     if (pollingThread != nullptr)
     {
         pollingThread->signalThreadShouldExit();
@@ -60,6 +65,10 @@ void DeviceWorkers::replacePollingThread()
     }
 
     auto thread = createWorker (pollingThreadName);
+
+    // Before it starts, the new thread has published only its empty start, which is not taken.
+    if (thread != nullptr && keepModel)
+        records.skipPollingResults (*thread);
 
     if (thread != nullptr && ! thread->isThreadRunning())
         thread->startJob (jobPolling, 0);
@@ -112,6 +121,30 @@ void DeviceWorkers::syncFromPollingThread()
     records.takePollingResults (*pollingThread, names.getRecentPresets());
 }
 
+void DeviceWorkers::showConfirmedScene (int scene)
+{
+    showConfirmedChange ([scene] (PresetStatus& status) { status.setScene (scene); });
+}
+
+void DeviceWorkers::showConfirmedPreset (int preset)
+{
+    juce::String name;
+    names.getPresetNameAt (preset, name);
+    showConfirmedChange ([preset, &name] (PresetStatus& status) { status.setPreset (preset, name); });
+}
+
+void DeviceWorkers::showConfirmedChange (const std::function<void (PresetStatus&)>& change)
+{
+    if (! isModelSyncEnabled())
+        return;
+
+    // First, so that the next model sync takes no status that the device answered before.
+    if (pollingThread != nullptr)
+        pollingThread->discardStatusRead();
+
+    records.changePresetStatus (change);
+}
+
 void DeviceWorkers::setStatusPollingEnabled (bool shouldPoll)
 {
     if (pollingThread != nullptr)
@@ -144,8 +177,10 @@ void DeviceWorkers::setModelSyncEnabled (bool shouldSync)
 {
     {
         const juce::ScopedLock sl (syncLock);
+        const auto forgetKeptModel = modelKept && ! shouldSync;
+        modelKept = false;
 
-        if (modelSyncEnabled == shouldSync)
+        if (modelSyncEnabled == shouldSync && ! forgetKeptModel)
             return;
 
         modelSyncEnabled = shouldSync;
@@ -154,14 +189,49 @@ void DeviceWorkers::setModelSyncEnabled (bool shouldSync)
     if (shouldSync)
         return;
 
+    signalPollingThreadToExit();
+    records.invalidateStatus (true);
+    records.clearGrid();
+}
+
+void DeviceWorkers::keepModelWithoutSync()
+{
+    {
+        const juce::ScopedLock sl (syncLock);
+
+        if (! modelSyncEnabled)
+            return;
+
+        modelSyncEnabled = false;
+        modelKept = true;
+    }
+
+    signalPollingThreadToExit();
+}
+
+bool DeviceWorkers::resumeKeptModel()
+{
+    {
+        const juce::ScopedLock sl (syncLock);
+
+        if (! modelKept)
+            return false;
+
+        modelKept = false;
+        modelSyncEnabled = true;
+    }
+
+    startPollingThread (true);
+    return true;
+}
+
+void DeviceWorkers::signalPollingThreadToExit()
+{
     if (pollingThread != nullptr)
     {
         pollingThread->signalThreadShouldExit();
         pollingThread->notify();
     }
-
-    records.invalidateStatus (true);
-    records.clearGrid();
 }
 
 bool DeviceWorkers::isEditorRefreshPending() const

@@ -76,6 +76,14 @@ public:
     /** Copies the polling thread's results into the model, never waiting on its lock. */
     void syncFromPollingThread();
 
+    /** Shows a scene change, or a preset change, that the device has confirmed in the model at
+        once rather than at the next status poll: the preset comes with its name from the names
+        read, and the rest of its status follows from the polling thread, which forgets the
+        status it read before and reads it again. Nothing happens while the model does not
+        follow the polling thread. Message thread only, as the model sync. */
+    void showConfirmedScene (int scene);
+    void showConfirmedPreset (int preset);
+
     /** Pauses or resumes the polling thread's status and grid reads. */
     void setStatusPollingEnabled (bool shouldPoll);
     void setGridPollingEnabled (bool shouldPoll);
@@ -85,9 +93,19 @@ public:
     bool isGridPollingEnabled() const;
 
     /** While enabled, the polling results are copied into the model; disabling it stops the
-        polling thread and forgets the status and the grid. */
+        polling thread and forgets the status and the grid (also those that keepModelWithoutSync()
+        kept). */
     bool isModelSyncEnabled() const;
     void setModelSyncEnabled (bool shouldSync);
+
+    /** Stops the model sync and the polling thread as disabling the sync does, but keeps the
+        status and the grid, for a link that is to come back to the same device. */
+    void keepModelWithoutSync();
+
+    /** Goes on with the model that keepModelWithoutSync() kept: the sync again, with a new
+        polling thread whose results replace the model's from its first publication on. False,
+        doing nothing, when no model is kept. */
+    bool resumeKeptModel();
 
     /** True while the device's editor-refresh parameter is set. */
     bool isEditorRefreshPending() const;
@@ -95,6 +113,10 @@ public:
 
 private:
     friend class JobStepRunner;
+
+    void showConfirmedChange (const std::function<void (PresetStatus&)>& change);
+    void signalPollingThreadToExit();
+    void startPollingThread (bool keepModel);
 
     WorkerFactory createWorker;
     PresetGridRecords& records;
@@ -106,7 +128,7 @@ private:
 
     juce::CriticalSection flagLock, syncLock;
     bool editorRefreshPending = false;
-    bool modelSyncEnabled = false;
+    bool modelSyncEnabled = false, modelKept = false;
 
     JUCE_DECLARE_NON_COPYABLE (DeviceWorkers)
 };

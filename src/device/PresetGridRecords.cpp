@@ -295,6 +295,23 @@ void PresetGridRecords::takePollingResults (DeviceManagerThread& poller, MostRec
         placeBlockRecord (record);
 }
 
+void PresetGridRecords::skipPollingResults (DeviceManagerThread& poller)
+{
+    PresetStatus status;
+    juce::Array<GridBlockRecord> records;
+    const juce::ScopedLock sl (statusLock);
+    poller.tryCopyPresetStatus (status, &polledStatusStamp);
+    poller.tryCopyBlockRecords (records, &polledRecordsStamp);
+}
+
+void PresetGridRecords::changePresetStatus (const std::function<void (PresetStatus&)>& change)
+{
+    const juce::ScopedLock sl (statusLock);
+
+    if (statusValid)
+        change (presetStatus);
+}
+
 //==============================================================================
 void PresetGridRecords::setBlockAvailable (int blockId, bool isAvailable)
 {

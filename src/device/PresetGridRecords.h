@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 class Ded3DeviceManager;
 class DeviceManagerThread;
@@ -100,6 +101,14 @@ public:
         changed. A status or a record filed another way in between stays until the polling thread
         publishes again. */
     void takePollingResults (DeviceManagerThread& poller, MostRecentPresetList& recentPresets);
+
+    /** Marks what the polling thread has published so far as taken: the next
+        takePollingResults() takes only what it publishes later. */
+    void skipPollingResults (DeviceManagerThread& poller);
+
+    /** Changes the preset status in place under its lock, as the device has changed it; does
+        nothing while the status is not valid. */
+    void changePresetStatus (const std::function<void (PresetStatus&)>& change);
 
     /** A count that changes whenever a grid or fixed record is filed or the records are emptied:
         a reader that saw the same count before has nothing new to read. */

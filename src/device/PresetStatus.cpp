@@ -1,5 +1,6 @@
 #include "PresetStatus.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool PresetStatus::setFromData (const void* data, size_t numBytes)
@@ -22,6 +23,22 @@ juce::String PresetStatus::getSceneName (int scene) const
         return {};
 
     return readName (sceneNamesOffset + (size_t) scene * nameLength);
+}
+
+void PresetStatus::setScene (int scene) noexcept
+{
+    if (juce::isPositiveAndBelow (scene, numScenes))
+        writeInt (8, scene);
+}
+
+void PresetStatus::setPreset (int number, const juce::String& name) noexcept
+{
+    writeInt (0, number);
+    writeInt (4, 0);
+    writeName (presetNameOffset, name);
+
+    for (int scene = 0; scene < numScenes; ++scene)
+        writeName (sceneNamesOffset + (size_t) scene * nameLength, {});
 }
 
 GridRoutingEntry PresetStatus::getRoutingEntry (int cell) const noexcept
@@ -62,6 +79,12 @@ int PresetStatus::readInt (size_t offset) const noexcept
     return (int) juce::ByteOrder::littleEndianInt (bytes.data() + offset);
 }
 
+void PresetStatus::writeInt (size_t offset, int value) noexcept
+{
+    const auto bits = juce::ByteOrder::swapIfBigEndian ((juce::uint32) value);
+    std::memcpy (bytes.data() + offset, &bits, sizeof (bits));
+}
+
 juce::String PresetStatus::readName (size_t offset) const
 {
     juce::String name;
@@ -73,6 +96,16 @@ juce::String PresetStatus::readName (size_t offset) const
     }
 
     return name;
+}
+
+void PresetStatus::writeName (size_t offset, const juce::String& name) noexcept
+{
+    auto* target = bytes.data() + offset;
+    std::fill (target, target + nameLength, (juce::uint8) 0);
+    const auto* text = name.toRawUTF8();
+
+    for (size_t i = 0; i < (size_t) nameLength && text[i] != 0; ++i)
+        target[i] = (juce::uint8) text[i];
 }
 
 float PresetStatus::getCpuLoad() const noexcept

@@ -37,6 +37,14 @@ public:
     /** The current scene, 0-based. */
     int getScene() const noexcept { return readInt (8); }
 
+    /** Makes a scene 0-7 the current one; does nothing for any other number. */
+    void setScene (int scene) noexcept;
+
+    /** Makes another preset the current one, unedited, with its name and no scene names: what
+        is known of it before the device has reported its whole status. The scene and the
+        routing stay as they were. */
+    void setPreset (int number, const juce::String& name) noexcept;
+
     /** The processor load in percent that the device reports in bytes 12-15 (a float);
         negative once the preset exceeds the device's limit. */
     float getCpuLoad() const noexcept;
@@ -69,7 +77,9 @@ private:
     static constexpr size_t volatileOffset = 12, volatileSize = 4;
 
     int readInt (size_t offset) const noexcept;
+    void writeInt (size_t offset, int value) noexcept;
     juce::String readName (size_t offset) const;
+    void writeName (size_t offset, const juce::String& name) noexcept;
 
     std::array<juce::uint8, size> bytes {};
 };

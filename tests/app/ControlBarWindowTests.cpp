@@ -1,9 +1,11 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
+#include "device/DeviceWorkers.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
 #include "editor/ControlUnitEntries.h"
+#include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
 #include "tools/PickerWindow.h"
 #include "widgets/ZibFxReadout.h"
@@ -23,7 +25,30 @@ struct ControlBarWindowTest : public SimulatedWindowTest
         return settleAfterConnecting()
                && tickUntil ([this] { return bar().areControlsEnabled() && bar().getDisplay().getPresetNumberText().isNotEmpty(); });
     }
+
+    /** True while the bar shows the scene 0-7 as its text and its lit button. */
+    bool showsScene (int scene) const
+    {
+        return bar().getDisplay().getSceneText() == juce::String::formatted ("S%02d", scene + 1)
+               && widgets().btnScene[(size_t) scene]->getToggleState();
+    }
+
+    /** The number the bar shows for the preset. */
+    int shownPresetNumber() const { return bar().getDisplay().getPresetNumberText().getIntValue(); }
+
+    int deviceScene() const { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentScene(); }); }
+    int devicePreset() const { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }); }
+
+    /** Ticks until the bar's command has ended and its controls are enabled again. */
+    bool commandEnds()
+    {
+        return tickUntil ([this] { return bar().areControlsEnabled() && devices->getRunningOperations().isEmpty(); });
+    }
 };
+
+/** Ticks the bar may take to show a change from when the KR5 made it: its answer leaves with the
+    next move of the clock, and the tick that hands it on shows it. */
+constexpr int ticksToShowAnAnswer = 2;
 } // namespace
 
 TEST_F (ControlBarWindowTest, ASceneButtonATypedNameAndTwoTapsReachTheKR5)
@@ -151,4 +176,81 @@ TEST_F (ControlBarWindowTest, ThePresetPickersSearchFieldKeepsTheFocusWhileTheLi
 
     for (const auto& name : shown)
         EXPECT_TRUE (name.startsWith ("Preset 12")) << name;
+}
+
+TEST_F (ControlBarWindowTest, AClickedSceneAndPresetShowWithTheKR5sAnswerBeforeAnyStatusPoll)
+{
+    ASSERT_TRUE (connectAndShowThePreset());
+    ASSERT_TRUE (waitUntilIdle());
+
+    // With the status poll held, only the answers to the bar's own commands can show a change.
+    devices->getWorkers().setStatusPollingEnabled (false);
+
+    // The request waits behind those the program sent before it, one answer per tick.
+    pressOn (*widgets().btnScene[5]);
+    ASSERT_TRUE (tickUntil ([this] { return deviceScene() == 5; }));
+    EXPECT_TRUE (tickUntil ([this] { return showsScene (5); }, ticksToShowAnAnswer)) << bar().getDisplay().getSceneText();
+    ASSERT_TRUE (commandEnds());
+
+    // The next preset shows with its name as the KR5's preset names have it.
+    const auto nextPreset = devicePreset() + 1;
+    const auto nextShown = shownPresetNumber() + 1;
+    const auto nextName = device->readMemory ([nextPreset] (const SimulatedMemory& m) { return m.getPreset (nextPreset).getName(); });
+    pressOn (*widgets().btnPresetUp);
+    ASSERT_TRUE (tickUntil ([&] { return devicePreset() == nextPreset; }));
+    EXPECT_TRUE (tickUntil ([&] { return shownPresetNumber() == nextShown; }, ticksToShowAnAnswer)) << bar().getDisplay().getPresetNumberText();
+    EXPECT_EQ (bar().getDisplay().getPresetNameText().trimEnd(), nextName.trimEnd());
+    ASSERT_TRUE (commandEnds());
+
+    // Polled again, the status the KR5 reports holds the same.
+    devices->getWorkers().setStatusPollingEnabled (true);
+    const auto polledScene = deviceScene();
+    clock.advance (1000);
+
+    for (int i = 0; i < 40; ++i)
+    {
+        tick();
+        ASSERT_TRUE (showsScene (polledScene) && shownPresetNumber() == nextShown)
+            << "tick " << i << ": " << bar().getDisplay().getSceneText() << " " << bar().getDisplay().getPresetNumberText();
+    }
+
+    EXPECT_EQ (bar().getDisplay().getPresetNameText().trimEnd(), nextName.trimEnd());
+}
+
+TEST_F (ControlBarWindowTest, ASceneOrPresetTheKR5RefusesNeverShows)
+{
+    ASSERT_TRUE (connectAndShowThePreset());
+    ASSERT_TRUE (waitUntilIdle());
+    const auto scene = deviceScene();
+    const auto preset = devicePreset();
+    const auto shownPreset = shownPresetNumber();
+    ASSERT_TRUE (showsScene (scene));
+
+    struct Case
+    {
+        const char* name;
+        int kind;
+        juce::uint32 value;
+        juce::Component* button;
+    };
+
+    const auto otherScene = (scene + 3) % 8;
+
+    for (const auto& c : { Case { "scene", paramKindChangeScene, (juce::uint32) otherScene, widgets().btnScene[(size_t) otherScene].get() },
+                           Case { "preset", paramKindChangePreset, (juce::uint32) preset + 1, widgets().btnPresetUp.get() } })
+    {
+        SCOPED_TRACE (c.name);
+        device->changeParameters ([&c] (SimulatedParameters& p) { p.refuseRequest (c.kind, c.value); });
+        pressOn (*c.button);
+        ASSERT_TRUE (tickUntil ([&]
+                                {
+                                    EXPECT_TRUE (showsScene (scene) && shownPresetNumber() == shownPreset)
+                                        << bar().getDisplay().getSceneText() << " " << bar().getDisplay().getPresetNumberText();
+                                    return ! devices->isOperationActive() && devices->getRunningOperations().isEmpty();
+                                }));
+        EXPECT_TRUE (showsScene (scene) && shownPresetNumber() == shownPreset);
+        EXPECT_EQ (deviceScene(), scene);
+        EXPECT_EQ (devicePreset(), preset);
+        device->changeParameters ([] (SimulatedParameters& p) { p.clearFaults(); });
+    }
 }

@@ -4,11 +4,19 @@
 #include "app/MainContentComponent.h"
 #include "app/MainContentPanels.h"
 #include "commands/Ded3CommandTarget.h"
+#include "controls/Z3BlockComponent.h"
+#include "device/DeviceNameCaches.h"
+#include "device/KR5DeviceManager.h"
+#include "device/PresetGridRecords.h"
 #include "devicelink/Ded3DeviceEnumerator.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitDisplay.h"
+#include "editor/GridUnitContent.h"
 #include "platform/MillisecondClock.h"
 #include "protocol/MidiProcessing.h"
+#include "protocol/ParamMessage.h"
+#include "protocol/SysExFrame.h"
+#include "protocol/SysExFunctions.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedPortPairs.h"
 #include "support/TickUntil.h"
@@ -193,5 +201,119 @@ TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsBy
     juce::String inputName;
     ASSERT_TRUE (midi->getPortManager().getCurrentInputName (true, inputName));
     EXPECT_EQ (inputName, "KR5 In (simulated)");
+}
+/** The block ids the grid panel shows, cell by cell (0 for an empty cell). */
+std::vector<int> shownBlocks (GridUnitContent& grid)
+{
+    std::vector<int> ids;
+
+    for (int row = 0; row < GridUnitContent::numRows; ++row)
+        for (int column = 0; column < GridUnitContent::numColumns; ++column)
+            ids.push_back (grid.getBlock (row, column) != nullptr ? (int) grid.getBlock (row, column)->getBlockId() : 0);
+
+    return ids;
+}
+
+/** The requests of the log that identify a device or read a preset name: what connecting anew
+    asks. */
+int countReconnectRequests (const juce::Array<juce::MidiMessage>& log)
+{
+    int count = 0;
+
+    for (auto& message : log)
+    {
+        ParamMessage parsed;
+        const auto isProbe = message.getRawDataSize() > SysExFrame::functionPosition
+                             && message.getRawData()[SysExFrame::functionPosition] == SysExFunction::probe;
+        count += isProbe || (parseParamMessage (message, parsed) && parsed.kind == paramKindPresetNameByIndex) ? 1 : 0;
+    }
+
+    return count;
+}
+
+/** The status requests of the log. */
+int countStatusRequests (const juce::Array<juce::MidiMessage>& log)
+{
+    int count = 0;
+
+    for (auto& message : log)
+        if (ParamMessage parsed; parseParamMessage (message, parsed) && parsed.kind == paramKindPresetStatus)
+            ++count;
+
+    return count;
+}
+
+TEST_F (DeviceSearchAppTest, LeavingTheSearchForTheSameDeviceKeepsTheLinkTheGridAndTheNames)
+{
+    startWith (false);
+    settings->setMidiIn ("KR5 In (simulated)");
+    settings->setMidiOut ("KR5 Out (simulated)");
+    auto* target = app->getCommandTarget();
+    auto* devices = app->getDeviceManager();
+    auto& link = window->getLinkSupervisor();
+    const auto idle = [devices] { return devices->isDeviceReady() && devices->getRecords().isStatusValid() && devices->getRunningOperations().isEmpty(); };
+    ASSERT_TRUE (tickUntil ([&] { return target->isCommandActive (Ded3CommandTarget::showAvailableDevices) && idle(); }, definitionsReadTicks));
+
+    auto& grid = *window->getContent()->getGridPanel();
+    ASSERT_TRUE (tickUntil ([&grid] { return shownBlocks (grid) != std::vector<int> ((size_t) GridUnitContent::numCells, 0); }));
+    const auto blocks = shownBlocks (grid);
+    juce::StringArray names;
+    devices->getNames().getPresetNames (names, false);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> leave;
+    };
+
+    const Case cases[] {
+        { "Escape", [this] { window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "the same device connected",
+          [this]
+          {
+              dialog->getListBox().selectRow (0);
+              dialog->getConnectButton()->triggerClick();
+          } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // Ctrl+K shows the dialog, which drops the link for its search.
+        window->getPeer()->handleKeyPress (juce::KeyPress ('k', juce::ModifierKeys::commandModifier, 0));
+        ASSERT_TRUE (dialog->isVisible());
+        ASSERT_TRUE (searchEnds());
+        ASSERT_EQ (dialog->getNumRows(), 1);
+        EXPECT_FALSE (link.isConnected());
+        EXPECT_EQ (shownBlocks (grid), blocks) << "the grid is kept while the dialog searches";
+
+        standard.clearRequestLog();
+        c.leave();
+        ASSERT_TRUE (tickUntil ([this] { return ! dialog->isVisible() && dialog->getResult() != DeviceSearchControls::shown; }));
+
+        // The same device back, the grid never emptied, nothing read anew.
+        ASSERT_TRUE (tickUntil ([&]
+                                {
+                                    EXPECT_EQ (shownBlocks (grid), blocks);
+                                    return link.isConnected() && idle();
+                                }));
+
+        for (int i = 0; i < 60; ++i)
+            tickWindow (clock, *window, { &standard });
+
+        EXPECT_EQ (shownBlocks (grid), blocks);
+        EXPECT_TRUE (link.isConnected());
+        EXPECT_EQ (countReconnectRequests (standard.getRequestLog()), 0) << "no identification and no preset names";
+        EXPECT_GT (countStatusRequests (standard.getRequestLog()), 0) << "the polling goes on";
+        juce::StringArray namesAfter;
+        devices->getNames().getPresetNames (namesAfter, false);
+        EXPECT_EQ (namesAfter, names);
+        EXPECT_FALSE (settings->getDeviceChanged());
+
+        juce::String inputName;
+        ASSERT_TRUE (midi->getPortManager().getCurrentInputName (true, inputName));
+        EXPECT_EQ (inputName, "KR5 In (simulated)");
+    }
 }
 } // namespace

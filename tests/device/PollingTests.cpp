@@ -510,3 +510,55 @@ TEST_F (PollingTest, APollingThreadStuckOnARequestIsRetiredNotKilled)
     tick();
     EXPECT_EQ (devices.getWorkers().getNumRetiredThreads(), 0);
 }
+
+TEST_F (PollingTest, AStatusAskedForBeforeAConfirmedSceneChangeNeverTakesTheSceneBack)
+{
+    devices.getWorkers().setModelSyncEnabled (true);
+    auto& poller = startPolling();
+    ASSERT_EQ (collectRequests (7), withStatusFirst (startingGridRead));
+    devices.getWorkers().syncFromPollingThread();
+    int scene = -1;
+    ASSERT_TRUE (devices.getRecords().getCurrentScene (scene));
+    ASSERT_EQ (scene, 0);
+
+    // The next status poll is answered with scene 0, which leaves the KR5 only once the clock
+    // has moved on; meanwhile the KR5 changes to scene 5 and the change is confirmed.
+    device.setReplyLatencyMs (50);
+    device.clearRequestLog();
+    clock.advance (751);
+    ASSERT_TRUE (waitForRequests (1));
+    device.waitUntilIdle();
+    device.changeParameters ([] (SimulatedParameters& parameters) { parameters.selectScene (5); });
+    devices.getWorkers().showConfirmedScene (5);
+    ASSERT_TRUE (devices.getRecords().getCurrentScene (scene));
+    EXPECT_EQ (scene, 5);
+
+    // The old answer arrives and the status is asked again at once, well before the interval
+    // has passed again; the model never goes back.
+    juce::uint32 advanced = 0, advancedWhenAskedAgain = 0;
+    const auto publishedScene = [&poller]
+    {
+        PresetStatus status;
+        return poller.tryCopyPresetStatus (status) ? status.getScene() : -1;
+    };
+
+    for (int i = 0; i < 1000 && publishedScene() != 5; ++i)
+    {
+        device.waitUntilIdle();
+        clock.advance (50);
+        advanced += 50;
+        juce::Thread::sleep (1);
+
+        if (advancedWhenAskedAgain == 0 && received (paramKindPresetStatus).size() >= 2)
+            advancedWhenAskedAgain = advanced;
+
+        devices.getWorkers().syncFromPollingThread();
+        ASSERT_TRUE (devices.getRecords().getCurrentScene (scene) && scene == 5) << "after " << advanced << " ms";
+    }
+
+    EXPECT_EQ (publishedScene(), 5);
+    EXPECT_GT (advancedWhenAskedAgain, 0u);
+    EXPECT_LT (advancedWhenAskedAgain, 750u);
+    devices.getWorkers().syncFromPollingThread();
+    EXPECT_TRUE (devices.getRecords().getCurrentScene (scene) && scene == 5);
+}

@@ -177,9 +177,14 @@ TEST_F (ReplyTest, ThePresetChangedEchoBringsTheNextModelSyncForward)
     tick();
     EXPECT_EQ (devices.getRecords().findBlockCell (50), -1) << "the sync interval has not passed";
 
+    // A status published before the device confirmed the change is not taken; one read after
+    // it is, at the first tick after the echo.
     devices.startOperation (&ops.changePreset);
     ops.changePreset.numberArg = 3;
-    ASSERT_TRUE (tickUntil ([&] { return ! ops.changePreset.isRunning(); }));
+    ASSERT_TRUE (tickUntil ([&] { return device.readParameters ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }) == 3; }));
+    ASSERT_TRUE (tickUntil ([&] { return devices.getNumPendingReplies() == 0; }));
+    EXPECT_EQ (devices.getRecords().findBlockCell (50), -1);
+    thread->publishPollResults (true, statusWithBlocks ({ 50 }), {});
     tick();
     EXPECT_EQ (devices.getRecords().findBlockCell (50), 0);
 }
