@@ -15,6 +15,7 @@
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
 #include "widgets/QELProgressBar.h"
+#include "widgets/ReadingOrderTraverser.h"
 
 namespace
 {
@@ -63,6 +64,7 @@ MainContentComponent::MainContentComponent (MainAppWindow& window)
     utilityRunner = std::make_unique<FirmwareUtilityRunner> (*this);
     eventRouter->connectPanels();
     setBounds (getX(), getY(), designWidth, designHeight);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
 MainContentComponent::~MainContentComponent()
@@ -229,6 +231,21 @@ void MainContentComponent::resized()
         panels->setScale (scale);
 
     layoutProgressBar (scale);
+}
+
+std::unique_ptr<juce::ComponentTraverser> MainContentComponent::createKeyboardFocusTraverser()
+{
+    return std::make_unique<ReadingOrderTraverser> (*this);
+}
+
+bool MainContentComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress (juce::KeyPress::escapeKey) || gridPanel == nullptr || ! gridPanel->isShowing()
+        || gridPanel->hasKeyboardFocus (true))
+        return false;
+
+    gridPanel->grabKeyboardFocus();
+    return true;
 }
 
 void MainContentComponent::layoutProgressBar (double scale)

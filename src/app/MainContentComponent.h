@@ -29,6 +29,10 @@ class Z3BubbleMessage;
     The panels are created in a fixed order, which is also their z-order (a later one lies
     above an earlier one). At start-up only the control bar, the grid and the block editor show,
     and only they are made before the window: the rest after its first paint (MainContentPanels).
+
+    The content is the keyboard focus container of the window: Tab and Shift+Tab walk the
+    control bar, the grid, the block editor's header and the page's controls in reading order
+    (ReadingOrderTraverser), and Escape gives the focus back to the grid.
 */
 class MainContentComponent final : public juce::Component,
                                    public juce::DragAndDropContainer,
@@ -89,6 +93,12 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    /** The walk of the window's controls in reading order. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    /** Escape, which no focused control took, gives the focus back to the grid. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     void loadSkinSettings();

@@ -253,7 +253,7 @@ std::unique_ptr<QELLabelComponent> PreferencesDialog::createCategoryLabel (const
     auto label = QELLabelComponent::createFromProps (style);
     label->setName (name);
     label->addChangeListener (this);
-    label->notifyOnClick = true;
+    label->setNotifyOnClick (true);
     return label;
 }
 

@@ -66,6 +66,14 @@ enum TooltipCommand
 
 constexpr int maxNameLength = 31, maxPresetDigits = 4, maxSceneChars = 3, maxTempoDigits = 3;
 
+/** A button of the bar is a stop of the window's keyboard walk, but a click leaves the keyboard
+    focus where it was, so that the grid keeps its keys after a click on the bar. */
+void makeTabStop (juce::Button& button)
+{
+    button.setWantsKeyboardFocus (true);
+    button.setMouseClickGrabsKeyboardFocus (false);
+}
+
 void setLabelText (QELLabelComponent* label, const juce::String& text)
 {
     if (label != nullptr)
@@ -102,7 +110,6 @@ ControlUnitContent::ControlUnitContent (ControlBarHost* hostToUse, const Service
     setUnscaledBounds (designX, designY, designWidth, designHeight);
     setBounds (designX, designY, designWidth, designHeight);
     addChildComponent (bubble);
-    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     display->updateCpuDisplay (0.0f);
     showConnectionImages();
@@ -171,6 +178,7 @@ std::unique_ptr<QELPaintedButton> ControlUnitContent::makePaintedButton (const j
         return nullptr;
 
     button->setName (element.getStringAttribute ("name"));
+    makeTabStop (*button);
 
     if (const auto tooltip = commandTooltip (tooltipCommand); tooltip.isNotEmpty())
         button->setTooltip (tooltip);
@@ -192,7 +200,7 @@ std::unique_ptr<QELDrawableButton> ControlUnitContent::makeDrawableButton (const
     if (button == nullptr)
         return nullptr;
 
-    button->setWantsKeyboardFocus (false);
+    makeTabStop (*button);
 
     if (const auto tooltip = commandTooltip (tooltipCommand); tooltip.isNotEmpty())
         button->setTooltip (tooltip);
@@ -278,7 +286,7 @@ void ControlUnitContent::readWidget (const juce::XmlElement& element)
     else if (name == "labelLogo")
     {
         w.labelLogo = makeLabel (element, true);
-        w.labelLogo->notifyOnClick = true;
+        w.labelLogo->setNotifyOnClick (true);
         w.labelLogo->addChangeListener (this);
     }
     else if (name == "btnLogo")
@@ -345,7 +353,7 @@ void ControlUnitContent::readWidget (const juce::XmlElement& element)
         w.labelSnapshotArrow->setText (juce::String::charToString ((juce::juce_wchar) snapshotArrowCharacter),
                                        juce::dontSendNotification);
         w.labelSnapshotArrow->setAlwaysOnTop (true);
-        w.labelSnapshotArrow->notifyOnClick = true;
+        w.labelSnapshotArrow->setNotifyOnClick (true);
         w.labelSnapshotArrow->addChangeListener (this);
     }
     else if (name == "labelInfoAmp1" || name == "labelInfoAmp2")
@@ -354,7 +362,7 @@ void ControlUnitContent::readWidget (const juce::XmlElement& element)
         label = makeLabel (element, true);
         // The amp information popup stays open for clicks on components of this name.
         label->setName ("AmpInfoPopopLauncher");
-        label->notifyOnClick = true;
+        label->setNotifyOnClick (true);
         label->addChangeListener (this);
     }
     else if (name == "slotSceneButton")
@@ -461,7 +469,7 @@ void ControlUnitContent::buildSceneButtons (const QELPaintedButtonStyle& style)
         button->setBounds (bounds);
         button->setParamName (juce::String (i + 1));
         button->setTitle ("Scene " + juce::String (i + 1));
-        button->setWantsKeyboardFocus (false);
+        makeTabStop (*button);
         button->addChangeListener (this);
         addAndMakeVisible (*button);
         widgets.btnScene[(size_t) i] = std::move (button);

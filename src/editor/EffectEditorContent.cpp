@@ -87,8 +87,6 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       menus (std::make_unique<EffectEditorMenus> (*this)),
       libraryView (std::make_unique<EffectEditorLibrary> (*this))
 {
-    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
-
     if (settings != nullptr && settings->getDefaultAmpIdeal())
         pages->rememberedPage[(size_t) BlockType::amplifier] = 1;
 
@@ -253,7 +251,7 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
             else
             {
                 label->addChangeListener (this);
-                label->notifyOnClick = true; // a press selects the scene
+                label->setNotifyOnClick (true); // a press selects the scene
             }
 
             labels[(size_t) i] = std::move (label);

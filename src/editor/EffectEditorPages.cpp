@@ -62,7 +62,7 @@ void EffectEditorPages::createPageButtons()
         label->setBounds (style->x, y, style->width, style->height);
         label->setText ("Page " + juce::String (i + 1), juce::dontSendNotification);
         label->addChangeListener (&owner);
-        label->notifyOnClick = true; // a press opens the page
+        label->setNotifyOnClick (true); // a press opens the page
         label->setEnabled (false);
         owner.addChildComponent (*label);
         pageButtons[(size_t) i].button = std::move (label);

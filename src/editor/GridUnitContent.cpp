@@ -12,6 +12,7 @@
 #include "skin/KR5ImageDepot.h"
 #include "skin/KR5SkinManager.h"
 #include "skin/SkinValues.h"
+#include "widgets/ReadingOrderTraverser.h"
 
 #include <cmath>
 #include <utility>
@@ -1068,4 +1069,9 @@ void GridUnitContent::setDownHighlight (int row, int column, bool value, bool ex
 bool GridUnitContent::keyPressed (const juce::KeyPress& key)
 {
     return keys->keyPressed (key);
+}
+
+std::unique_ptr<juce::ComponentTraverser> GridUnitContent::createKeyboardFocusTraverser()
+{
+    return ReadingOrderTraverser::createForStopIn (*this);
 }

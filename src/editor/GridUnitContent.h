@@ -246,6 +246,10 @@ public:
     /** Hands the key to the panel's keys (GridUnitKeys::keyPressed()). */
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** The grid is one stop of the window's walk: Tab leaves it, wherever in the grid the focus
+        is, for the next stop after the grid; its arrow keys move the grid's cursor. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     //==============================================================================
     /** Gives every block the display mode: 0 normal, 2 block information. */
     void setBlockDisplayMode (int mode);

@@ -154,7 +154,7 @@ void ZibChangeSkinReader::readLabel (const juce::String& name, const juce::XmlEl
 
     if (broadcastingLabels.contains (name))
     {
-        label->notifyOnClick = true;
+        label->setNotifyOnClick (true);
         label->addChangeListener (&dialog);
     }
 

@@ -254,7 +254,7 @@ bool ManageDialogWidgets::buildToolWidget (const juce::XmlElement& widget)
         cabArrowScratchpad->setText (juce::String::charToString (arrowCharacter), juce::dontSendNotification);
         const auto bounds = cabArrowScratchpad->getBounds();
         const auto width = cabArrowScratchpad->getFont().getStringWidth (cabArrowScratchpad->getText()) + 4;
-        cabArrowScratchpad->notifyOnClick = true;
+        cabArrowScratchpad->setNotifyOnClick (true);
         cabArrowScratchpad->addChangeListener (&changeListener);
         addWidget (*cabArrowScratchpad, bounds.withWidth (juce::jmax (1, width)));
     }

@@ -68,7 +68,7 @@ void SongSetListSkinWidgets::addArrow (const juce::String& key, const juce::XmlE
 
     label->setText (juce::String::charToString (arrowCharacter), juce::dontSendNotification);
     label->setAlwaysOnTop (true);
-    label->notifyOnClick = true;
+    label->setNotifyOnClick (true);
     label->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     label->addChangeListener (this);
     place (key, std::move (widget));

@@ -16,14 +16,39 @@ void sendWheelStep (QELEffectParam& control, const juce::MouseWheelDetails& whee
         control.sendParamChange (control.getWheelStepCommand ((wheel.deltaY > 0.0f) != control.isWheelReversed()), false, 0);
 }
 
-bool sendArrowStep (QELEffectParam& control, const juce::KeyPress& key)
+int keyStep (const juce::KeyPress& key)
 {
     const auto code = key.getKeyCode();
 
-    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        return 1;
+
+    if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        return -1;
+
+    const auto modifiers = key.getModifiers();
+
+    if (modifiers.isCtrlDown() || modifiers.isAltDown() || modifiers.isCommandDown())
+        return 0;
+
+    if (code == juce::KeyPress::pageUpKey)
+        return 2;
+
+    return code == juce::KeyPress::pageDownKey ? -2 : 0;
+}
+
+bool sendArrowStep (QELEffectParam& control, const juce::KeyPress& key)
+{
+    const auto step = keyStep (key);
+
+    if (step == 0)
         return false;
 
-    control.sendParamChange (control.getWheelStepCommand (code == juce::KeyPress::upKey), false, 0);
+    if (step == 2 || step == -2)
+        control.sendParamChange (step > 0 ? ParamChangeKind::stepUpCoarse : ParamChangeKind::stepDownCoarse, false, 0);
+    else
+        control.sendParamChange (control.getWheelStepCommand (step > 0), false, 0);
+
     return true;
 }
 

@@ -51,7 +51,13 @@ void sendSecondaryPress (QELEffectParam& control);
     the wheel is off. */
 void sendWheelStep (QELEffectParam& control, const juce::MouseWheelDetails& wheel);
 
-/** The up and down arrows step the value; true when the key was one of them. */
+/** The step a key asks of a focused knob, slider or drop-down: 1 for the up and right arrows,
+    -1 for the down and left arrows, 2 for Page Up and -2 for Page Down, 0 for any other key.
+    Page Up and Page Down with Ctrl, Alt or Command held are 0: they belong to the commands. */
+int keyStep (const juce::KeyPress& key);
+
+/** The arrows step the value as a wheel step does, Page Up and Page Down by a coarse step;
+    true when the key was one of them (keyStep()). */
 bool sendArrowStep (QELEffectParam& control, const juce::KeyPress& key);
 
 /** M without Ctrl opens the modifier of a parameter that can carry one; true when it did. */

@@ -2,6 +2,7 @@
 
 #include "skin/Rounding.h"
 #include "skin/SkinValues.h"
+#include "widgets/ReadingOrderTraverser.h"
 
 namespace
 {
@@ -536,6 +537,29 @@ void QELLabelComponent::focusLost (FocusChangeType cause)
 {
     refreshHoverState();
     juce::Label::focusLost (cause);
+}
+
+bool QELLabelComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (notifyOnClick && isEnabled() && key == juce::KeyPress (juce::KeyPress::returnKey))
+    {
+        sendParamChange (ParamChangeKind::click, true, 0);
+        return true;
+    }
+
+    return juce::Label::keyPressed (key);
+}
+
+std::unique_ptr<juce::ComponentTraverser> QELLabelComponent::createKeyboardFocusTraverser()
+{
+    return ReadingOrderTraverser::createForStopIn (*this);
+}
+
+void QELLabelComponent::setNotifyOnClick (bool shouldNotify)
+{
+    notifyOnClick = shouldNotify;
+    setWantsKeyboardFocus (shouldNotify || isEditableOnSingleClick() || isEditableOnDoubleClick());
+    setMouseClickGrabsKeyboardFocus (! shouldNotify);
 }
 
 void QELLabelComponent::applyScale (bool apply)

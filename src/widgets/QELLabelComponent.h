@@ -182,11 +182,21 @@ public:
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
 
+    /** Return on a label that reports clicks is its click. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** The label is one stop of its parent's walk: Tab leaves it, or its text editor, for the
+        parent's next stop. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     void applyScale (bool apply) override;
 
-    /** With it set, a mouse press on the enabled label reports ParamChangeKind::click to the
-        label's change listeners. Off by default. */
-    bool notifyOnClick = false;
+    /** With it on, a mouse press on the enabled label, or Return while it has the keyboard
+        focus, reports ParamChangeKind::click to the label's change listeners: the label is a
+        button, which Tab reaches but a press leaves the keyboard focus where it was. Off by
+        default. */
+    void setNotifyOnClick (bool shouldNotify);
+    bool isNotifyingOnClick() const noexcept { return notifyOnClick; }
 
     /** The label draws its text itself; nothing more to refresh. */
     void refreshDisplay() override {}
@@ -214,6 +224,7 @@ private:
     juce::DropShadowEffect shadowEffect;
 
     bool hovered = false, selected = false;
+    bool notifyOnClick = false;
     bool useDisabledAlpha = true;
     float disabledTextAlpha = 0.5f;
 

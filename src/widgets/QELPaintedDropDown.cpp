@@ -2,6 +2,7 @@
 
 #include "settings/TextHelpers.h"
 #include "skin/SkinValues.h"
+#include "widgets/ControlGestures.h"
 #include "widgets/PopupMenuRunner.h"
 
 namespace
@@ -530,14 +531,14 @@ bool QELPaintedDropDown::keyPressed (const juce::KeyPress& key)
 
     const auto code = key.getKeyCode();
 
-    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
+    if (const auto step = ControlGestures::keyStep (key); step != 0)
     {
-        const auto up = code == juce::KeyPress::upKey;
-
+        // A free value goes up with the up and right arrows and Page Up; the list goes on to
+        // the next item with the down and right arrows and Page Down.
         if (isFreeValueMode())
-            reportChange (getWheelStepCommand (up));
+            reportChange (getWheelStepCommand (step > 0));
         else
-            chooseByStep (up ? -1 : 1);
+            chooseByStep (code == juce::KeyPress::rightKey || step < 0 ? 1 : -1);
 
         return true;
     }

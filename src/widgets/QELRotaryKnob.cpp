@@ -1,6 +1,7 @@
 #include "widgets/QELRotaryKnob.h"
 
 #include "widgets/KnobDragModel.h"
+#include "widgets/ReadingOrderTraverser.h"
 
 namespace
 {
@@ -396,6 +397,11 @@ void QELRotaryKnob::focusGained (FocusChangeType cause)
 {
     if (cause == focusChangedByMouseClick || cause == focusChangedByTabKey)
         sendParamChange (ParamChangeKind::click, false, 0);
+}
+
+std::unique_ptr<juce::ComponentTraverser> QELRotaryKnob::createKeyboardFocusTraverser()
+{
+    return ReadingOrderTraverser::createForStopIn (*this);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> QELRotaryKnob::createAccessibilityHandler()

@@ -167,6 +167,10 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
+
+    /** The knob is one stop of its parent's walk: Tab leaves it for the parent's next stop. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     /** Passes on the readout's click and typed value. */

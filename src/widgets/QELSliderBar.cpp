@@ -2,6 +2,7 @@
 
 #include "skin/Rounding.h"
 #include "skin/SkinValues.h"
+#include "widgets/ReadingOrderTraverser.h"
 
 namespace
 {
@@ -445,6 +446,11 @@ bool QELSliderBar::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
+}
+
+std::unique_ptr<juce::ComponentTraverser> QELSliderBar::createKeyboardFocusTraverser()
+{
+    return ReadingOrderTraverser::createForStopIn (*this);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> QELSliderBar::createAccessibilityHandler()

@@ -171,6 +171,10 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
+
+    /** The slider is one stop of its parent's walk: Tab leaves it for the parent's next stop. */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     void sliderValueChanged (juce::Slider* changedSlider) override;

@@ -2,6 +2,7 @@
 
 #include "skin/Rounding.h"
 #include "widgets/ControlGestures.h"
+#include "widgets/ReadingOrderTraverser.h"
 
 namespace
 {
@@ -465,6 +466,11 @@ void QELSliderComponent::focusGained (FocusChangeType cause)
 {
     if (isEnabled() && (cause == focusChangedByMouseClick || cause == focusChangedByTabKey))
         sendParamChange (ParamChangeKind::click, false, 0);
+}
+
+std::unique_ptr<juce::ComponentTraverser> QELSliderComponent::createKeyboardFocusTraverser()
+{
+    return ReadingOrderTraverser::createForStopIn (*this);
 }
 
 void QELSliderComponent::resized()

@@ -23,7 +23,7 @@ void TriStateSlider::setStateLabel (int index, const LabelStyle& style, juce::ui
     }
 
     state.label = QELLabelComponent::createFromProps (style);
-    state.label->notifyOnClick = true;
+    state.label->setNotifyOnClick (true);
     state.label->addChangeListener (this);
     state.value = stateValue;
     addAndMakeVisible (*state.label);

@@ -429,7 +429,11 @@ TEST_F (QELSliderComponentTest, KeysReportStepsOpenTheReadoutAndTheModifierEdito
     const Case cases[] = {
         { "up", juce::KeyPress (juce::KeyPress::upKey), false, false, ParamChangeKind::stepUpCoarse, true },
         { "down", juce::KeyPress (juce::KeyPress::downKey), false, false, ParamChangeKind::stepDownCoarse, true },
-        { "left", juce::KeyPress (juce::KeyPress::leftKey), false, false, 0, false },
+        { "left", juce::KeyPress (juce::KeyPress::leftKey), false, false, ParamChangeKind::stepDownCoarse, true },
+        { "right", juce::KeyPress (juce::KeyPress::rightKey), false, false, ParamChangeKind::stepUpCoarse, true },
+        { "page up", juce::KeyPress (juce::KeyPress::pageUpKey), false, false, ParamChangeKind::stepUpCoarse, true },
+        { "ctrl page down", juce::KeyPress (juce::KeyPress::pageDownKey, juce::ModifierKeys::ctrlModifier, 0), false, false, 0, false },
+        { "home", juce::KeyPress (juce::KeyPress::homeKey), false, false, 0, false },
         { "return with readout", juce::KeyPress (juce::KeyPress::returnKey), true, false, 0, true },
         { "return without readout", juce::KeyPress (juce::KeyPress::returnKey), false, false, 0, false },
         { "M, assignable", juce::KeyPress ('M'), false, true, ParamChangeKind::openModifier, true },
