@@ -170,19 +170,10 @@ void Z3RotaryKnob::setArcDirection (int direction)
     placeArcOrigin();
 }
 
-void Z3RotaryKnob::setArcOrigin (float radians)
-{
-    originDirection = -1;
-    arcOrigin = radians;
-    repaint();
-}
-
 void Z3RotaryKnob::rangeChanged()
 {
     QELRotaryKnob::rangeChanged();
-
-    if (originDirection >= 0)
-        placeArcOrigin();
+    placeArcOrigin();
 }
 
 void Z3RotaryKnob::placeArcOrigin()

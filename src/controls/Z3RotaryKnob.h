@@ -80,9 +80,6 @@ public:
         style's direction. */
     void setArcDirection (int direction);
 
-    /** Puts the arc origin at an angle directly, whatever the range. */
-    void setArcOrigin (float radians);
-
     /** The origin follows the new range (setArcDirection()). */
     void rangeChanged() override;
 
@@ -105,7 +102,7 @@ private:
     float arcOpacity = 1.0f;
     float arcWidth = 0.0f;
     int arcDirection = 0;
-    int originDirection = 0; ///< the direction the origin follows; -1 for one placed directly
+    int originDirection = 0; ///< the direction the origin follows: 0 forward, 1 reverse, 2 bipolar
     float arcMin = -defaultArcEnd, arcMax = defaultArcEnd;
     float arcOrigin = -defaultArcEnd;
     float arcEnd = 0.0f;

@@ -57,7 +57,6 @@ public:
 
     /** The widgets; each null when the skin lacks it. */
     QELLabelComponent* getLabel() const noexcept { return label.get(); }
-    juce::ProgressBar* getBar() const noexcept { return bar.get(); }
     juce::Button* getCancelButton() const noexcept { return cancelButton.get(); }
 
     /** True while the window that shows the progress is on the screen; the component's own

@@ -12,9 +12,6 @@ public:
     /** Moves and recolours the ellipse; repaints. */
     void setCircle (juce::Rectangle<float> area, juce::Colour colour);
 
-    juce::Rectangle<float> getCircleArea() const noexcept { return circleArea; }
-    juce::Colour getCircleColour() const noexcept { return circleColour; }
-
     void paint (juce::Graphics& g) override;
 
 private:

@@ -63,10 +63,8 @@ public:
 
     /** Which of the four background images shows (clamped to 0..3). */
     void setStateIndex (int state);
-    int getStateIndex() const noexcept { return stateIndex; }
 
     void setValueArea (juce::Rectangle<int> area);
-    juce::Rectangle<int> getValueArea() const noexcept { return valueArea; }
 
     void setCaption (const Caption& newCaption);
     void setValueStyle (const DropDownItemList::ValueStyle& style);

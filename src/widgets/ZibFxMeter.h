@@ -42,8 +42,6 @@ public:
     /** Reads the source once: applies the decay, sets the shown level and repaints. */
     void readLevel();
 
-    double getCurrentLevel() const noexcept { return currentLevel; }
-
     /** The current level times the gain, within 0..1. */
     double getShownLevel() const noexcept { return shownLevel; }
 
