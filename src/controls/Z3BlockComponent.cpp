@@ -122,6 +122,13 @@ void Z3BlockComponent::setBlockId (juce::uint16 id)
     loadIcons();
 }
 
+void Z3BlockComponent::setImageDepot (ImageDepot* depot)
+{
+    imageDepot = depot;
+    loadIcons();
+    repaint();
+}
+
 void Z3BlockComponent::loadIcons()
 {
     normalIcon.reset();

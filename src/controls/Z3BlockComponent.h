@@ -84,6 +84,10 @@ public:
     /** Loads the icons of the new block from the image depot. */
     void setBlockId (juce::uint16 id) override;
 
+    /** Draws the block pictures from this depot in place of the program's (null: none), and
+        loads the icons of the block shown from it. */
+    void setImageDepot (ImageDepot* depot);
+
     /** The icons of the block, null where the image depot has none. */
     juce::Drawable* getNormalIcon() const noexcept { return normalIcon.get(); }
     juce::Drawable* getBypassedIcon() const noexcept { return bypassedIcon.get(); }

@@ -122,6 +122,7 @@ public:
     /** Sets the slot (0-9) and its group (global: block 1, else block 201) with its five
         definition values. */
     void setSlot (int index, bool isGlobal);
+    int getSlotIndex() const noexcept { return slotIndex; }
     bool isGlobal() const noexcept { return global; }
 
     void setListener (PerformListener* newListener) noexcept { listener = newListener; }

@@ -99,6 +99,7 @@ public:
     SendFileDialog& getSystemDialog() noexcept { return systemDialog; }
     SendFileDialog& getBankDialog() noexcept { return bankDialog; }
     SendFileDialog& getCabDialog() noexcept { return cabDialog; }
+    SendFileDialog& getInformationDialog() noexcept { return informationDialog; }
 
     /** The bank destinations of the last bank dialog. */
     const juce::StringArray& getBankDestinations() const noexcept { return bankDestinations; }

@@ -39,6 +39,9 @@ public:
     const TitlebarButtonImages& getCloseButtonImages() const noexcept { return closeButtonImages; }
     const TitlebarButtonImages& getMinimiseButtonImages() const noexcept { return minimiseButtonImages; }
 
+    /** The window icon the skin names (kept, not drawn by the title bar itself). */
+    const juce::Image& getTitleIcon() const noexcept { return titleIcon; }
+
     /** A colour as an inactive title bar draws it: each channel c becomes 255 - (255 - c) / 1.15. */
     static juce::Colour brightenForInactive (juce::Colour colour) noexcept;
 
