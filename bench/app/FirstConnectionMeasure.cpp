@@ -168,13 +168,8 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! MeasureEnvironment::canOpenDisplay())
-    {
-        std::fprintf (stderr, "kr5_first_connection_measure: no X display could be opened (DISPLAY is \"%s\"); "
-                              "run it under xvfb-run.\n",
-                      std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+    if (! MeasureEnvironment::requireDisplay ("kr5_first_connection_measure"))
         return 2;
-    }
 
     for (const auto latencyMs : { 0, usbLikeLatencyMs })
     {

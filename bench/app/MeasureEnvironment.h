@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,19 @@ inline bool canOpenDisplay()
 
     static const std::unique_ptr<Display, int (*) (Display*)> keptOpen (XOpenDisplay (nullptr), XCloseDisplay);
     return keptOpen != nullptr;
+}
+
+/** canOpenDisplay(), or else a line on stderr that names the program and the display it could
+    not open, with what to do about it. */
+inline bool requireDisplay (const char* program)
+{
+    if (canOpenDisplay())
+        return true;
+
+    const auto* display = std::getenv ("DISPLAY");
+    std::fprintf (stderr, "%s: no X display could be opened (DISPLAY is \"%s\"); run it under xvfb-run.\n", program,
+                  display != nullptr ? display : "");
+    return false;
 }
 
 /** Runs a program with the arguments given (after its own path) in a home folder of its own:

@@ -229,11 +229,8 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! MeasureEnvironment::canOpenDisplay())
-    {
-        std::fprintf (stderr, "kr5_reaction_measure: no X display could be opened; run it under xvfb-run.\n");
+    if (! MeasureEnvironment::requireDisplay ("kr5_reaction_measure"))
         return 2;
-    }
 
     const MeasureEnvironment::TemporaryFolder home;
     ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);

@@ -182,13 +182,8 @@ int main (int argc, char** argv)
     if (arguments != MeasureArguments::Result::run)
         return MeasureArguments::exitCodeOf (arguments);
 
-    if (! MeasureEnvironment::canOpenDisplay())
-    {
-        std::fprintf (stderr, "kr5_startup_measure: no X display could be opened (DISPLAY is \"%s\"); "
-                              "run it under xvfb-run.\n",
-                      std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+    if (! MeasureEnvironment::requireDisplay ("kr5_startup_measure"))
         return 2;
-    }
 
     std::vector<double> bareVisible, editorVisible, editorConnected, bareProcessor, editorProcessor;
 
