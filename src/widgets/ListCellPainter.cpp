@@ -232,7 +232,7 @@ void ListCellPainter::paintNumber (juce::Graphics& g, juce::Colour colour) const
 
     g.setFont (numberFont.withHeight (numberFontHeight));
     g.setColour (colour);
-    numberLine.draw (g, item.numberText, numberArea, juce::Justification (item.numberJustification));
+    g.drawText (item.numberText, numberArea, juce::Justification (item.numberJustification), true);
 }
 
 void ListCellPainter::paintName (juce::Graphics& g, juce::Colour colour, bool current) const
@@ -250,7 +250,7 @@ void ListCellPainter::paintName (juce::Graphics& g, juce::Colour colour, bool cu
 
     g.setFont (font);
     g.setColour (colour);
-    nameLine.draw (g, item.nameText, nameArea, juce::Justification (item.nameJustification));
+    g.drawText (item.nameText, nameArea, juce::Justification (item.nameJustification), true);
 }
 
 void ListCellPainter::paintIcon (juce::Graphics& g, int height, float alpha) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "widgets/CachedTextLine.h"
 #include "widgets/ListCellNameEditor.h"
 #include "widgets/picker/PickerItem.h"
 
@@ -13,7 +12,7 @@
 
     It holds the cell's fonts, colours, icon and columns; every change repaints the cell, and the
     name editor takes the name colour and font. The icon is a copy of its own, or the item's icon
-    drawn without a copy. The glyphs of both texts are kept from one paint to the next.
+    drawn without a copy.
 */
 class ListCellPainter
 {
@@ -119,7 +118,4 @@ private:
     bool iconFromItem = false; ///< the item's own icon is drawn, and icon is empty
     int iconColumnWidth = -1;
     int iconSize = -1;
-
-    /** The two texts as last drawn, kept while they stay the same. */
-    mutable CachedTextLine numberLine, nameLine;
 };
