@@ -298,14 +298,11 @@ int main (int argc, char** argv)
         return runBareWindow (juce::jmax (1, atoi (argv[2])));
 
     auto idleSeconds = 10;
-    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_connection_measure", "[SECONDS]", 3600,
-                                                                idleSeconds);
+    const auto exitCode = MeasureEnvironment::readCountAndRequireDisplay (argc, argv,
+                                                                          "kr5_connection_measure", "[SECONDS]", 3600, idleSeconds);
 
-    if (arguments != MeasureArguments::Result::run)
-        return MeasureArguments::exitCodeOf (arguments);
-
-    if (! MeasureEnvironment::requireDisplay ("kr5_connection_measure"))
-        return 2;
+    if (exitCode >= 0)
+        return exitCode;
 
     // The window of comparison starts first, so that it is settled when the measurement begins;
     // it lives long enough to outlast a slow start-up.

@@ -162,14 +162,11 @@ int main (int argc, char** argv)
         return runStart (juce::String (argv[2]).getIntValue(), argv[3]);
 
     auto runs = 3;
-    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_first_connection_measure", "[RUNS]", 100,
-                                                                runs);
+    const auto exitCode = MeasureEnvironment::readCountAndRequireDisplay (argc, argv,
+                                                                          "kr5_first_connection_measure", "[RUNS]", 100, runs);
 
-    if (arguments != MeasureArguments::Result::run)
-        return MeasureArguments::exitCodeOf (arguments);
-
-    if (! MeasureEnvironment::requireDisplay ("kr5_first_connection_measure"))
-        return 2;
+    if (exitCode >= 0)
+        return exitCode;
 
     for (const auto latencyMs : { 0, usbLikeLatencyMs })
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MeasureArguments.h"
 #include "protocol/ExclusivePortLock.h"
 
 #include <juce_core/juce_core.h>
@@ -44,6 +45,20 @@ inline bool requireDisplay (const char* program)
     std::fprintf (stderr, "%s: no X display could be opened (DISPLAY is \"%s\"); run it under xvfb-run.\n", program,
                   display != nullptr ? display : "");
     return false;
+}
+
+/** What a measurement program that opens windows does first: reads its optional count
+    (MeasureArguments::readOptionalCount) and checks for a display (requireDisplay()). Returns the
+    exit code to end with, or -1 to go on and measure. */
+inline int readCountAndRequireDisplay (int argc, char** argv, const char* program, const char* usage, int maximum,
+                                       int& count)
+{
+    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, program, usage, maximum, count);
+
+    if (arguments != MeasureArguments::Result::run)
+        return MeasureArguments::exitCodeOf (arguments);
+
+    return requireDisplay (program) ? -1 : 2;
 }
 
 /** Runs a program with the arguments given (after its own path) in a home folder of its own:

@@ -166,13 +166,11 @@ int main (int argc, char** argv)
         return runOnce (argv[2]);
 
     auto runs = 3;
-    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_memory_measure", "[RUNS]", 100, runs);
+    const auto exitCode = MeasureEnvironment::readCountAndRequireDisplay (argc, argv,
+                                                                          "kr5_memory_measure", "[RUNS]", 100, runs);
 
-    if (arguments != MeasureArguments::Result::run)
-        return MeasureArguments::exitCodeOf (arguments);
-
-    if (! MeasureEnvironment::requireDisplay ("kr5_memory_measure"))
-        return 2;
+    if (exitCode >= 0)
+        return exitCode;
 
     std::vector<double> residents;
 

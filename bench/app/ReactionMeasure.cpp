@@ -224,13 +224,11 @@ juce::AlertWindow* findAlertWindow()
 int main (int argc, char** argv)
 {
     auto rounds = 20;
-    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_reaction_measure", "[ROUNDS]", 1000, rounds);
+    const auto exitCode = MeasureEnvironment::readCountAndRequireDisplay (argc, argv,
+                                                                          "kr5_reaction_measure", "[ROUNDS]", 1000, rounds);
 
-    if (arguments != MeasureArguments::Result::run)
-        return MeasureArguments::exitCodeOf (arguments);
-
-    if (! MeasureEnvironment::requireDisplay ("kr5_reaction_measure"))
-        return 2;
+    if (exitCode >= 0)
+        return exitCode;
 
     const MeasureEnvironment::TemporaryFolder home;
     ::setenv ("HOME", home.folder.getFullPathName().toRawUTF8(), 1);

@@ -177,13 +177,11 @@ int main (int argc, char** argv)
         return runChild (argv[2], argv[3], start);
 
     auto runs = 7;
-    const auto arguments = MeasureArguments::readOptionalCount (argc, argv, "kr5_startup_measure", "[RUNS]", 1000, runs);
+    const auto exitCode = MeasureEnvironment::readCountAndRequireDisplay (argc, argv,
+                                                                          "kr5_startup_measure", "[RUNS]", 1000, runs);
 
-    if (arguments != MeasureArguments::Result::run)
-        return MeasureArguments::exitCodeOf (arguments);
-
-    if (! MeasureEnvironment::requireDisplay ("kr5_startup_measure"))
-        return 2;
+    if (exitCode >= 0)
+        return exitCode;
 
     std::vector<double> bareVisible, editorVisible, editorConnected, bareProcessor, editorProcessor;
 
