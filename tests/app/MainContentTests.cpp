@@ -16,6 +16,7 @@
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -487,7 +488,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
     ASSERT_EQ (listeners.size(), 6);
     auto* panelEvents = listeners[3];
     const juce::Array<juce::ChangeListener*> expected {
-        content->getEditorPanel(), content->getControlBar(), content->getGridPanel(), panelEvents, app->getCommandTarget(),
+        &content->getEditorPanel()->getRouter(), content->getControlBar(), content->getGridPanel(), panelEvents, app->getCommandTarget(),
         &window->getDeviceEventListener()
     };
     EXPECT_EQ (listeners, expected);
