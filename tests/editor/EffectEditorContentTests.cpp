@@ -339,9 +339,16 @@ namespace
 {
 /** The window as the command target sees it, reduced to the panel's block. It counts the times
     the target asks for the block in focus, which a channel command does first. */
-struct EditorOnlyContent final : public CommandContent
+struct EditorOnlyContent final : public CommandContent,
+                                 public CommandPanelContent,
+                                 public CommandGridContent,
+                                 public CommandLibraryContent
 {
     explicit EditorOnlyContent (const EffectEditorContent& editorToUse) : editor (editorToUse) {}
+
+    CommandPanelContent& getPanelContent() override { return *this; }
+    CommandGridContent& getGridContent() override { return *this; }
+    CommandLibraryContent& getLibraryContent() override { return *this; }
 
     bool isToolPanelVisible() const override { return false; }
     bool isManagerVisible() const override { return false; }
