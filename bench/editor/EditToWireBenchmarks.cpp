@@ -9,6 +9,7 @@
 // serviced after every value as a fast tick would; the time from the 200th value to its bytes,
 // the writes sent and whether the device ended on the last value.
 
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "effects/EditorControl.h"
 #include "controls/factory/ControlManager.h"
@@ -164,7 +165,7 @@ struct EditRig
         if (knob != nullptr)
         {
             knob->setEffectId (amp);
-            knob->addChangeListener (editor.get());
+            knob->addChangeListener (&editor->getRouter());
             editor->getPageControls().add (control.release());
         }
     }

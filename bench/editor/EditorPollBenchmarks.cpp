@@ -10,6 +10,9 @@
 
 #include "controls/Z3MeterCtrl.h"
 #include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorDeviceEvents.h"
+#include "editor/EffectEditorEventRouter.h"
+#include "editor/EffectEditorPoll.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/GridUnitContent.h"
 #include "platform/MillisecondClock.h"
@@ -43,7 +46,7 @@ struct Panels
 
         editor = std::make_unique<KR5EffectEditorContent>();
         editor->setConfiguration (&settings);
-        editor->setConnected (true);
+        editor->getRouter().getDeviceEvents().setConnected (true);
         editor->showBlock (amp, false);
 
         for (int i = 0; i < controlCount; ++i)
@@ -77,7 +80,7 @@ void BM_PanelTick (benchmark::State& state)
     const auto everyPollDue = state.range (0) != 0;
     Panels panels;
     panels.clock.set (100000);
-    panels.editor->pollDevice();
+    panels.editor->getPoll().pollDevice();
 
     for (auto _ : state)
     {
@@ -93,7 +96,7 @@ void BM_PanelTick (benchmark::State& state)
         }
 
         panels.grid->refreshFromDevice();
-        benchmark::DoNotOptimize (panels.editor->pollDevice());
+        benchmark::DoNotOptimize (panels.editor->getPoll().pollDevice());
     }
 }
 } // namespace

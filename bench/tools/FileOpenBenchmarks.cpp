@@ -25,9 +25,16 @@ namespace
 constexpr int presetCount = 512, wordsPerPreset = 8 * 1024;
 
 /** A main window content that offers only the picker. */
-struct PickerOnlyContent final : public CommandContent
+struct PickerOnlyContent final : public CommandContent,
+                                 public CommandPanelContent,
+                                 public CommandGridContent,
+                                 public CommandLibraryContent
 {
     explicit PickerOnlyContent (ListPicker& p) : picker (p) {}
+
+    CommandPanelContent& getPanelContent() override { return *this; }
+    CommandGridContent& getGridContent() override { return *this; }
+    CommandLibraryContent& getLibraryContent() override { return *this; }
 
     bool isToolPanelVisible() const override { return false; }
     bool isManagerVisible() const override { return false; }

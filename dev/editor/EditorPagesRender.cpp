@@ -13,6 +13,8 @@
 // Needs a display for the fonts (xvfb-run -a).
 
 #include "device/KR5DeviceManager.h"
+#include "editor/EffectEditorDeviceEvents.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "controls/factory/ControlManager.h"
@@ -186,7 +188,7 @@ int render (const juce::File& folder)
     {
         PickerHost host;
         KR5EffectEditorContent editor { &host };
-        editor.setConnected (true);
+        editor.getRouter().getDeviceEvents().setConnected (true);
         editor.setControlsEnabled (true);
 
         editor.showBlock (amp, false);

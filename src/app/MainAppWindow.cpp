@@ -16,6 +16,9 @@
 #include "editor/AmpInfoPopup.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorDeviceEvents.h"
+#include "editor/EffectEditorEventRouter.h"
+#include "editor/EffectEditorPoll.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -490,7 +493,7 @@ void MainAppWindow::servicePanels()
     auto& panels = content->getPanels();
     content->getControlBar()->refresh();
     content->getGridPanel()->refreshFromDevice();
-    content->getEditorPanel()->pollDevice();
+    content->getEditorPanel()->getPoll().pollDevice();
 
     // Panels not made yet have nothing to poll.
     if (! panels.areHiddenPanelsMade())
@@ -625,7 +628,7 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
         grid->setConnected (linkUp);
 
     if (auto* editor = content->getEditorPanel())
-        editor->setConnected (linkUp);
+        editor->getRouter().getDeviceEvents().setConnected (linkUp);
 
     if (auto* bar = content->getControlBar())
         bar->setConnected (linkUp);

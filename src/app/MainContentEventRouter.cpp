@@ -10,6 +10,7 @@
 #include "devicelink/Ded3DeviceEnumerator.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/EffectEditorMenus.h"
 #include "editor/GridUnitContent.h"
 #include "manager/ZibManageDialog.h"
@@ -37,21 +38,21 @@ void MainContentEventRouter::connectPanels()
 {
     auto* controlBar = content.getControlBar();
     auto* gridPanel = content.getGridPanel();
-    auto* editorPanel = content.getEditorPanel();
+    auto* editorRouter = &content.getEditorPanel()->getRouter();
 
     const auto commStateFlag = [&window = mainWindow] { return window.getLinkSupervisor().getCommStateFlag(); };
     mainWindow.addChangeListener (controlBar);
     mainWindow.addChangeListener (gridPanel);
     gridPanel->setCommStateSource (&mainWindow, commStateFlag);
     controlBar->setCommStateSource (&mainWindow, commStateFlag);
-    mainWindow.addChangeListener (editorPanel);
+    mainWindow.addChangeListener (editorRouter);
 
     auto* devices = KR5DeviceManager::getInstanceWithoutCreating();
 
     if (devices == nullptr)
         return;
 
-    deviceListeners = { editorPanel, controlBar, gridPanel, &panelEvents };
+    deviceListeners = { editorRouter, controlBar, gridPanel, &panelEvents };
 
     if (auto* commandTarget = findCommandTarget())
         deviceListeners.add (commandTarget);
@@ -65,11 +66,11 @@ void MainContentEventRouter::connectPanels()
 void MainContentEventRouter::connectHiddenPanels()
 {
     auto& made = content.getPanels();
-    auto* editorPanel = content.getEditorPanel();
-    made.getModifierDialog()->addChangeListener (editorPanel);
+    auto* editorRouter = &content.getEditorPanel()->getRouter();
+    made.getModifierDialog()->addChangeListener (editorRouter);
     made.getModifierDialog()->setPicker (made.getPickerWindow());
     made.getBrowserChooser()->addChangeListener (made.getManageDialog());
-    made.getPreferencesDialog()->addChangeListener (editorPanel);
+    made.getPreferencesDialog()->addChangeListener (editorRouter);
 
     // The command target hears how the device search ends.
     if (auto* commandTarget = findCommandTarget())
@@ -96,12 +97,12 @@ void MainContentEventRouter::disconnectPanels()
         if (auto* commandTarget = findCommandTarget())
             panels.getDeviceSearchDialog()->removeChangeListener (commandTarget);
 
-        panels.getPreferencesDialog()->removeChangeListener (editorPanel);
+        panels.getPreferencesDialog()->removeChangeListener (&editorPanel->getRouter());
         panels.getBrowserChooser()->removeChangeListener (panels.getManageDialog());
-        panels.getModifierDialog()->removeChangeListener (editorPanel);
+        panels.getModifierDialog()->removeChangeListener (&editorPanel->getRouter());
     }
 
-    mainWindow.removeChangeListener (editorPanel);
+    mainWindow.removeChangeListener (&editorPanel->getRouter());
     mainWindow.removeChangeListener (content.getGridPanel());
     mainWindow.removeChangeListener (content.getControlBar());
 }

@@ -229,7 +229,7 @@ bool BlockCommandTarget::perform (const InvocationInfo& info)
 
         case Ids::insertBlock:
             if (content != nullptr)
-                content->insertBlockAtSelection (argument);
+                content->getGridContent().insertBlockAtSelection (argument);
             return true;
 
         case Ids::moveBlock:
@@ -238,7 +238,7 @@ bool BlockCommandTarget::perform (const InvocationInfo& info)
         case Ids::nextPage:
         case Ids::previousPage:
             if (content != nullptr)
-                content->stepEditorPage (commandId == Ids::nextPage ? 1 : -1);
+                content->getGridContent().stepEditorPage (commandId == Ids::nextPage ? 1 : -1);
             return true;
 
         default:
@@ -273,7 +273,8 @@ bool BlockCommandTarget::setChannel (int channel, bool allScenes)
 
 bool BlockCommandTarget::performUndo (bool redo)
 {
-    auto* client = state.getContent() != nullptr ? state.getContent()->getFocusedUndoClient() : nullptr;
+    auto* content = state.getContent();
+    auto* client = content != nullptr ? content->getPanelContent().getFocusedUndoClient() : nullptr;
 
     if (client == nullptr)
         return false;
@@ -343,10 +344,10 @@ bool BlockCommandTarget::performBlockCommand (int commandId, int argument)
         return true;
     }
 
-    const auto withContent = [this] (auto action)
+    const auto withGrid = [this] (auto action)
     {
         if (auto* content = state.getContent())
-            action (*content);
+            action (content->getGridContent());
 
         return true;
     };
@@ -356,8 +357,8 @@ bool BlockCommandTarget::performBlockCommand (int commandId, int argument)
         case Ids::cut: cutBlock(); return true;
         case Ids::copy: copyBlock(); return true;
         case Ids::paste: pasteBlock(); return true;
-        case Ids::deleteBlock: return withContent ([] (CommandContent& c) { c.deleteSelectedBlock(); });
-        case Ids::disconnectAll: return withContent ([] (CommandContent& c) { c.disconnectSelectedBlock(); });
+        case Ids::deleteBlock: return withGrid ([] (CommandGridContent& c) { c.deleteSelectedBlock(); });
+        case Ids::disconnectAll: return withGrid ([] (CommandGridContent& c) { c.disconnectSelectedBlock(); });
         case Ids::bypassEngage: setBypass (toggleBypass, false); return true;
         case Ids::bypassAllScenes: setBypass (bypass, true); return true;
         case Ids::engageAllScenes: setBypass (engage, true); return true;
@@ -368,8 +369,8 @@ bool BlockCommandTarget::performBlockCommand (int commandId, int argument)
         case Ids::moveRowDown: moveRowOrColumn (moveRowDown); return true;
         case Ids::moveColumnLeft: moveRowOrColumn (moveColumnLeft); return true;
         case Ids::moveColumnRight: moveRowOrColumn (moveColumnRight); return true;
-        case Ids::focusGrid: return withContent ([] (CommandContent& c) { c.focusGrid(); });
-        case Ids::blockInformation: return withContent ([] (CommandContent& c) { c.toggleBlockInformation(); });
+        case Ids::focusGrid: return withGrid ([] (CommandGridContent& c) { c.focusGrid(); });
+        case Ids::blockInformation: return withGrid ([] (CommandGridContent& c) { c.toggleBlockInformation(); });
         case Ids::selectEffect: selectEffect (argument); return true;
         case Ids::selectSetup: selectEffect (setupBlock); return true;
         case Ids::selectControllers: selectEffect (controllersBlock); return true;
@@ -421,7 +422,7 @@ void BlockCommandTarget::cutBlock()
     // A copy already running may be of another block: deleting this one then would lose it
     // uncopied, so the block is deleted only when its own copy starts.
     if (devices->getBlocks().startBlockCopy (record.getBlockId()))
-        content->deleteSelectedBlock();
+        content->getGridContent().deleteSelectedBlock();
 }
 
 void BlockCommandTarget::copyBlock()
@@ -445,7 +446,7 @@ void BlockCommandTarget::pasteBlock()
     if (clipboardType == 0)
         return;
 
-    const auto onControllers = content->getEditorBlockId() == controllersBlock;
+    const auto onControllers = content->getGridContent().getEditorBlockId() == controllersBlock;
     int row = -1, column = -1;
     GridBlockRecord record;
 
@@ -457,7 +458,7 @@ void BlockCommandTarget::pasteBlock()
 
     if (targetId != 0 && getEffectType ((juce::uint16) targetId) == clipboardType)
     {
-        content->reselectGridBlock (targetId);
+        content->getGridContent().reselectGridBlock (targetId);
         blocks.startBlockPaste (targetId, nullptr);
         return;
     }
@@ -477,7 +478,7 @@ void BlockCommandTarget::pasteBlock()
         return;
     }
 
-    content->reselectGridCell (row, column);
+    content->getGridContent().reselectGridCell (row, column);
 
     if (blocks.insertBlock (row + column * gridRows, freeId) && isCommandBlock (freeId))
         blocks.startBlockPaste (freeId, nullptr);
@@ -520,7 +521,7 @@ void BlockCommandTarget::resetCurrentChannel()
     if (devices == nullptr || content == nullptr)
         return;
 
-    if (content->getEditorBlockId() == controllersBlock)
+    if (content->getGridContent().getEditorBlockId() == controllersBlock)
     {
         devices->getBlocks().startResetBlock (controllersBlock);
         return;
@@ -542,14 +543,14 @@ void BlockCommandTarget::selectEffect (int blockId)
         case setupBlock:
         case controllersBlock:
             if (content != nullptr)
-                content->showFixedBlock (blockId);
+                content->getGridContent().showFixedBlock (blockId);
             break;
         case switchEditorBlock: state.invokeCommand (Ids::kwEdit); break;
         case perPresetSwitchBlock: state.invokeCommand (Ids::kwPerPreset); break;
         case performBlock: state.invokeCommand (Ids::performanceControls); break;
         default:
             if (content != nullptr)
-                content->selectGridBlock (blockId);
+                content->getGridContent().selectGridBlock (blockId);
             break;
     }
 }

@@ -80,7 +80,7 @@ bool BrowserCommandTarget::perform (const InvocationInfo& info)
     if (isManagerBrowserCommand (commandId))
     {
         if (auto* content = state.getContent())
-            content->performBrowserCommand (commandId);
+            content->getLibraryContent().performBrowserCommand (commandId);
 
         return true;
     }

@@ -158,7 +158,7 @@ bool FileCommandTarget::openFile (const juce::String& path, bool rememberFolder)
 
     if (extension.equalsIgnoreCase (".xml"))
     {
-        if (content != nullptr && content->importParamScript (path))
+        if (content != nullptr && content->getGridContent().importParamScript (path))
             return true;
 
         return refuseFile (getUiText (texts, unsupportedFileRefused));
@@ -187,7 +187,7 @@ bool FileCommandTarget::openBundleFile (const juce::String& path)
 
     // The dialog keeps a copy of its own.
     auto* content = state.getContent();
-    return content != nullptr && content->openBundleImport (bundle);
+    return content != nullptr && content->getPanelContent().openBundleImport (bundle);
 }
 
 bool FileCommandTarget::openSysExFile (const juce::String& path)
@@ -241,7 +241,7 @@ bool FileCommandTarget::openFirmwareFile (const juce::String& path, juce::uint8 
         return refuseWrongModel (model);
 
     if (PromptService::confirm (PromptService::Icon::info, programName, firmwareNotice) && state.getContent() != nullptr)
-        state.getContent()->openFirmwareUtility (path);
+        state.getContent()->getPanelContent().openFirmwareUtility (path);
 
     return true;
 }

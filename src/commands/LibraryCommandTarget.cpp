@@ -64,7 +64,7 @@ bool LibraryCommandTarget::perform (const InvocationInfo& info)
     const auto inEditor = [this] (auto command)
     {
         if (auto* content = state.getContent())
-            command (*content);
+            command (content->getLibraryContent());
 
         return true;
     };
@@ -72,11 +72,11 @@ bool LibraryCommandTarget::perform (const InvocationInfo& info)
     switch (commandId)
     {
         case Ids::saveAllBlocksToLibrary: saveAllBlocksToLibrary(); return true;
-        case Ids::librarySave: return inEditor ([] (CommandContent& c) { c.beginSaveToLibrary (0); });
-        case Ids::librarySaveAs: return inEditor ([] (CommandContent& c) { c.beginSaveToLibrary (1); });
-        case Ids::libraryRename: return inEditor ([] (CommandContent& c) { c.renameLibraryItem(); });
-        case Ids::libraryDelete: return inEditor ([] (CommandContent& c) { c.deleteLibraryItem(); });
-        case Ids::libraryShowFolder: return inEditor ([] (CommandContent& c) { c.showLibraryItemFolder(); });
+        case Ids::librarySave: return inEditor ([] (CommandLibraryContent& c) { c.beginSaveToLibrary (0); });
+        case Ids::librarySaveAs: return inEditor ([] (CommandLibraryContent& c) { c.beginSaveToLibrary (1); });
+        case Ids::libraryRename: return inEditor ([] (CommandLibraryContent& c) { c.renameLibraryItem(); });
+        case Ids::libraryDelete: return inEditor ([] (CommandLibraryContent& c) { c.deleteLibraryItem(); });
+        case Ids::libraryShowFolder: return inEditor ([] (CommandLibraryContent& c) { c.showLibraryItemFolder(); });
         case Ids::libraryRefresh:
             // Unless the library is being read already.
             if (auto* devices = state.getDevices(); devices != nullptr && ! devices->getOperations().libraryLoad.isRunning())
@@ -133,7 +133,7 @@ void LibraryCommandTarget::insertFromLibrary (int entryIndex)
 
     if (type == BlockType::performance)
         target = performBlock;
-    else if (content->getEditorBlockId() == controllersBlock)
+    else if (content->getGridContent().getEditorBlockId() == controllersBlock)
         target = controllersBlock;
     else if (state.getSelectedGridCell (row, column, record))
     {
@@ -159,7 +159,7 @@ void LibraryCommandTarget::insertFromLibrary (int entryIndex)
         int channel = 0;
         devices->getRecords().getBlockChannel (target, channel);
         const auto linkChannel = perChannel ? channel : -1;
-        content->reselectGridBlock (target);
+        content->getGridContent().reselectGridBlock (target);
 
         if (startPaste (target, linkChannel))
             libraryInsertLink.link (*library, target, linkChannel, (juce::uint16) entryIndex, paste, nullptr);
@@ -181,7 +181,7 @@ void LibraryCommandTarget::insertFromLibrary (int entryIndex)
     const auto inGrid = juce::isPositiveAndBelow (row, gridRows) && juce::isPositiveAndBelow (column, gridColumns);
 
     if (inGrid)
-        content->reselectGridCell (row, column);
+        content->getGridContent().reselectGridCell (row, column);
 
     // A new block takes a single channel's data into its first channel.
     const auto linkChannel = perChannel ? 0 : -1;

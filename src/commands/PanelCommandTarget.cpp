@@ -9,7 +9,7 @@
 namespace
 {
 namespace Ids = CommandTables;
-using Panel = CommandContent::TogglePanel;
+using Panel = CommandPanelContent::TogglePanel;
 
 constexpr int numRows = 6, numColumns = 14;
 constexpr int numPerformSlots = 10; ///< per group: the preset's, then the global ones
@@ -38,7 +38,7 @@ bool PanelCommandTarget::perform (const InvocationInfo& info)
         const auto offset = commandId - Ids::firstPerformControl;
 
         if (content != nullptr)
-            content->assignPerformControl (offset % numPerformSlots, offset >= numPerformSlots);
+            content->getGridContent().assignPerformControl (offset % numPerformSlots, offset >= numPerformSlots);
 
         return true;
     }
@@ -55,17 +55,17 @@ bool PanelCommandTarget::perform (const InvocationInfo& info)
 
         case Ids::vandrelBot:
             if (content != nullptr)
-                content->openFirmwareUtility ({});
+                content->getPanelContent().openFirmwareUtility ({});
             return true;
 
         case Ids::presetLeveling:
             if (content != nullptr)
-                content->toggleLevelingWindow (state.getDeviceModel());
+                content->getPanelContent().toggleLevelingWindow (state.getDeviceModel());
             return true;
 
         case Ids::closePanels:
             if (content != nullptr)
-                content->closePanels (true, true);
+                content->getPanelContent().closePanels (true, true);
             return true;
 
         default:
@@ -78,32 +78,32 @@ bool PanelCommandTarget::togglePanel (Panel panel)
 {
     auto* content = state.getContent();
 
-    if (content == nullptr || ! content->hasTogglePanel (panel))
+    if (content == nullptr || ! content->getPanelContent().hasTogglePanel (panel))
         return false;
 
-    if (content->isTogglePanelVisible (panel))
+    if (content->getPanelContent().isTogglePanelVisible (panel))
     {
-        content->hideTogglePanel (panel);
+        content->getPanelContent().hideTogglePanel (panel);
 
         // Selecting the same cell again, as a click does, brings its block editor back.
         int row = -1, column = -1;
-        const auto selected = content->getSelectedCell (row, column);
-        content->clearGridSelection();
+        const auto selected = content->getGridContent().getSelectedCell (row, column);
+        content->getGridContent().clearGridSelection();
 
         if (selected && juce::isPositiveAndBelow (row, numRows) && juce::isPositiveAndBelow (column, numColumns))
-            content->clickGridCell (row, column);
+            content->getGridContent().clickGridCell (row, column);
 
         return true;
     }
 
-    content->closePanels (true, true);
-    content->hidePopups (false);
+    content->getPanelContent().closePanels (true, true);
+    content->getPanelContent().hidePopups (false);
 
     // The performance controls are filled from the grid's selection.
     if (panel != Panel::performanceControls)
-        content->clearGridSelection();
+        content->getGridContent().clearGridSelection();
 
-    return content->showTogglePanel (panel);
+    return content->getPanelContent().showTogglePanel (panel);
 }
 
 //==============================================================================
@@ -126,13 +126,13 @@ void PanelCommandTarget::toggleSetLists()
         return;
     }
 
-    if (content->isToolPanelVisible())
-        content->closePanels (true, true);
+    if (content->getPanelContent().isToolPanelVisible())
+        content->getPanelContent().closePanels (true, true);
 
     DeviceVersionInfo version;
     devices->getIdentity().getVersionInfo (version, false);
 
-    if (! content->showSetLists (state.getDeviceModel(), version))
+    if (! content->getPanelContent().showSetLists (state.getDeviceModel(), version))
         return;
 
     // The sections offer the presets by name.
@@ -177,6 +177,7 @@ void PanelCommandTarget::openExchangeWindow()
     const auto scratchpads = KR5DeviceManagerThread::getBankSlotCount (DeviceManagerThread::scratchpadBank);
 
     if (auto* content = state.getContent(); content != nullptr && state.getDeviceIdentity (identity))
-        content->showExchangeWindow (exchangeModels, identity, settings != nullptr ? settings->getPresetNumberOffset() : 0,
-                                     scratchpads);
+        content->getPanelContent().showExchangeWindow (exchangeModels, identity,
+                                                       settings != nullptr ? settings->getPresetNumberOffset() : 0,
+                                                       scratchpads);
 }

@@ -29,7 +29,7 @@ public:
     void cancelPendingExchange() noexcept { exchangePending = false; }
 
 private:
-    bool togglePanel (CommandContent::TogglePanel panel);
+    bool togglePanel (CommandPanelContent::TogglePanel panel);
 
     /** "KW Sets/Songs": with a firmware that supports them, shows the set-list dialog (closing
         a tool panel first) and reads the preset names its sections need when some are missing;

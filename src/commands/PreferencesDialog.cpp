@@ -72,9 +72,9 @@ void PreferencesDialog::showDialog()
 {
     auto* target = Ded3CommandTarget::getInstanceWithoutCreating();
 
-    if (auto* content = target != nullptr ? target->getContent() : nullptr; content != nullptr
-                                                                            && content->isToolPanelVisible())
-        content->closePanels (true, true);
+    if (auto* content = target != nullptr ? target->getContent() : nullptr;
+        content != nullptr && content->getPanelContent().isToolPanelVisible())
+        content->getPanelContent().closePanels (true, true);
 
     if (categories.empty())
     {

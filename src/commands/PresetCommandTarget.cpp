@@ -122,7 +122,8 @@ void PresetCommandTarget::savePreset()
         return;
 
     // A name half typed into the control bar must not be saved.
-    if (auto* nameReadout = content != nullptr ? content->findControlBarReadout ("editPresetName") : nullptr;
+    if (auto* nameReadout = content != nullptr ? content->getPanelContent().findControlBarReadout ("editPresetName")
+                                               : nullptr;
         nameReadout != nullptr && nameReadout->isEditing())
         return;
 
@@ -154,10 +155,10 @@ void PresetCommandTarget::editReadout (const char* readoutName)
     auto* devices = state.getDevices();
     auto* content = state.getContent();
 
-    if (devices == nullptr || content == nullptr || content->isToolPanelVisible())
+    if (devices == nullptr || content == nullptr || content->getPanelContent().isToolPanelVisible())
         return;
 
-    if (auto* readout = content->findControlBarReadout (readoutName))
+    if (auto* readout = content->getPanelContent().findControlBarReadout (readoutName))
         readout->showTextEditor();
 }
 
@@ -196,8 +197,8 @@ void PresetCommandTarget::openManager (int tab)
 {
     auto* content = state.getContent();
 
-    if (content != nullptr && content->closePanels (true, true))
-        content->showManager (*this, tab);
+    if (content != nullptr && content->getPanelContent().closePanels (true, true))
+        content->getLibraryContent().showManager (*this, tab);
 }
 
 //==============================================================================
@@ -251,8 +252,8 @@ void PresetCommandTarget::showPresetPicker()
         return;
     }
 
-    if (content->isToolPanelVisible())
-        content->closePanels (true, true);
+    if (content->getPanelContent().isToolPanelVisible())
+        content->getPanelContent().closePanels (true, true);
 
     PresetStatus status;
     const auto statusValid = devices->getRecords().getPresetStatus (status);

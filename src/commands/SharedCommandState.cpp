@@ -184,14 +184,14 @@ int SharedCommandState::getFocusBlockId() const
     if (content == nullptr || devices == nullptr)
         return 0;
 
-    if (const auto editorBlock = content->getEditorBlockId(); editorBlock != 0)
+    if (const auto editorBlock = content->getGridContent().getEditorBlockId(); editorBlock != 0)
         return editorBlock;
 
     int row = -1, column = -1;
     GridBlockRecord record;
 
-    if (! content->getSelectedCell (row, column) || ! isIn (row, 0, numRows - 1) || ! isIn (column, 0, numColumns - 1)
-        || ! devices->getRecords().getGridCell (row + column * numRows, record))
+    if (! content->getGridContent().getSelectedCell (row, column) || ! isIn (row, 0, numRows - 1)
+        || ! isIn (column, 0, numColumns - 1) || ! devices->getRecords().getGridCell (row + column * numRows, record))
         return 0;
 
     return record.getBlockId();
@@ -201,7 +201,7 @@ bool SharedCommandState::getSelectedGridCell (int& row, int& column, GridBlockRe
 {
     record = {};
 
-    if (content == nullptr || devices == nullptr || ! content->getSelectedCell (row, column)
+    if (content == nullptr || devices == nullptr || ! content->getGridContent().getSelectedCell (row, column)
         || ! juce::isPositiveAndBelow (row, numRows) || ! juce::isPositiveAndBelow (column, numColumns))
         return false;
 
@@ -211,7 +211,7 @@ bool SharedCommandState::getSelectedGridCell (int& row, int& column, GridBlockRe
 
 ListPicker* SharedCommandState::getListPicker() const
 {
-    return content != nullptr ? content->getListPicker() : nullptr;
+    return content != nullptr ? content->getPanelContent().getListPicker() : nullptr;
 }
 
 bool SharedCommandState::invokeCommand (int commandId)
@@ -242,16 +242,16 @@ CommandStateSnapshot SharedCommandState::takeSnapshot() const
 
     if (content != nullptr)
     {
-        s.managerVisible = content->isManagerVisible();
-        s.performPanelVisible = content->isPerformPanelVisible();
-        s.toolPanelVisible = content->isToolPanelVisible();
-        s.libraryEntrySelected = content->hasLibraryEntrySelected();
+        s.managerVisible = content->getLibraryContent().isManagerVisible();
+        s.performPanelVisible = content->getPanelContent().isPerformPanelVisible();
+        s.toolPanelVisible = content->getPanelContent().isToolPanelVisible();
+        s.libraryEntrySelected = content->getLibraryContent().hasLibraryEntrySelected();
 
-        const auto browser = content->getBrowserState();
+        const auto browser = content->getLibraryContent().getBrowserState();
         s.browser = { browser.exists, browser.numEntries, browser.numSelectedRows, browser.favoritesOnly,
                       browser.autoAudition, browser.scratchpad };
 
-        if (auto* undoClient = content->getFocusedUndoClient())
+        if (auto* undoClient = content->getPanelContent().getFocusedUndoClient())
         {
             s.canUndo = undoClient->canUndo();
             s.canRedo = undoClient->canRedo();
@@ -269,7 +269,7 @@ CommandStateSnapshot SharedCommandState::takeSnapshot() const
         GridBlockRecord record;
         bool haveRecord = false;
 
-        if (content != nullptr && content->getEditorBlockId() == controllersBlock)
+        if (content != nullptr && content->getGridContent().getEditorBlockId() == controllersBlock)
         {
             s.editorOnControllers = true;
             haveRecord = devices->getRecords().getGridBlock (controllersBlock, record);
@@ -277,7 +277,7 @@ CommandStateSnapshot SharedCommandState::takeSnapshot() const
 
         int row = -1, column = -1;
 
-        if (content != nullptr && content->getSelectedCell (row, column) && isIn (row, 0, numRows - 1)
+        if (content != nullptr && content->getGridContent().getSelectedCell (row, column) && isIn (row, 0, numRows - 1)
             && isIn (column, 0, numColumns - 1))
         {
             s.cellSelected = true;
@@ -305,7 +305,7 @@ CommandStateSnapshot SharedCommandState::takeSnapshot() const
 
             if (content != nullptr)
                 for (int channel = 0; channel < s.channelCount; ++channel)
-                    s.channelLabels.add (content->getEditorChannelLabel (s.blockId, channel));
+                    s.channelLabels.add (content->getGridContent().getEditorChannelLabel (s.blockId, channel));
         }
 
         s.statusValid = devices->getRecords().getPresetStatus (s.status);

@@ -17,9 +17,9 @@ bool TunerCommandTarget::perform (const InvocationInfo& info)
     if (content == nullptr)
         return true;
 
-    if (content->isToolPanelVisible())
-        content->closePanels (true, true);
+    if (content->getPanelContent().isToolPanelVisible())
+        content->getPanelContent().closePanels (true, true);
 
-    content->showTuner();
+    content->getPanelContent().showTuner();
     return true;
 }

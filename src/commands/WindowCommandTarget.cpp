@@ -82,9 +82,14 @@ bool WindowCommandTarget::perform (const InvocationInfo& info)
             return true;
 
         case Ids::preferences:
-            if (auto* dialog = state.getContent() != nullptr ? state.getContent()->getPreferencesDialog() : nullptr)
+        {
+            auto* content = state.getContent();
+
+            if (auto* dialog = content != nullptr ? content->getPanelContent().getPreferencesDialog() : nullptr)
                 dialog->showDialog();
+
             return true;
+        }
 
         case Ids::refreshAfterNewFirmware:
             if (auto* devices = state.getDevices();
@@ -142,7 +147,7 @@ bool WindowCommandTarget::performWithWindow (int commandId)
 
 void WindowCommandTarget::showDeviceSearch()
 {
-    auto* dialog = state.getContent() != nullptr ? state.getContent()->getDeviceSearch() : nullptr;
+    auto* dialog = state.getContent() != nullptr ? state.getContent()->getPanelContent().getDeviceSearch() : nullptr;
     auto* settings = state.getSettings();
 
     if (dialog == nullptr || settings == nullptr)

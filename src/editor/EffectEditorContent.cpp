@@ -1,7 +1,6 @@
 #include "EffectEditorContent.h"
 
 #include "EffectEditorControlMouse.h"
-#include "EffectEditorDeviceEvents.h"
 #include "EffectEditorDispatch.h"
 #include "EffectEditorEdits.h"
 #include "EffectEditorEventRouter.h"
@@ -78,7 +77,6 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       poll (std::make_unique<EffectEditorPoll> (*this)),
       valueReplies (std::make_unique<EffectEditorValues> (*this)),
       header (std::make_unique<EffectEditorHeader> (*this)),
-      deviceEvents (std::make_unique<EffectEditorDeviceEvents> (*this)),
       router (std::make_unique<EffectEditorEventRouter> (*this)),
       pages (std::make_unique<EffectEditorPages> (*this)),
       edits (std::make_unique<EffectEditorEdits> (*this)),
@@ -186,7 +184,7 @@ std::unique_ptr<QELLabelComponent> EffectEditorContent::makeIconLabel (const juc
     label->setTopLeftPosition (x, y);
     label->setAccessibilityLabel (element.getStringAttribute ("accessibilityLabel"));
     label->setTitle (element.getStringAttribute ("accessibilityLabel"));
-    label->addChangeListener (this);
+    label->addChangeListener (router.get());
     addAndMakeVisible (*label);
     return label;
 }
@@ -195,7 +193,7 @@ void EffectEditorContent::makeNameEditable (QELLabelComponent& label)
 {
     label.setEditable (false, true, false);
     label.setInputRestrictions (maxNameLength, nameCharacters);
-    label.addListener (this);
+    label.addListener (router.get());
 }
 
 void EffectEditorContent::readWidget (const juce::XmlElement& element)
@@ -250,7 +248,7 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
                 makeNameEditable (*label);
             else
             {
-                label->addChangeListener (this);
+                label->addChangeListener (router.get());
                 label->setNotifyOnClick (true); // a press selects the scene
             }
 
@@ -305,7 +303,7 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         dropDown->setHasFocusOutline (true);
         dropDown->setName (element.getStringAttribute ("accessibilityLabel"));
         dropDown->setPickerThreshold (typePickerThreshold);
-        dropDown->addChangeListener (this);
+        dropDown->addChangeListener (router.get());
         addAndMakeVisible (*dropDown);
         (name == "dropdownType" ? widgets.dropdownType : widgets.dropdownBlockLib) = std::move (dropDown);
     }
@@ -316,7 +314,7 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         widgets.dropdownGlobalBlock = GlobalBlockCtrl::create (style);
         widgets.dropdownGlobalBlock->setHasFocusOutline (true);
         widgets.dropdownGlobalBlock->setName (style.label.text);
-        widgets.dropdownGlobalBlock->addChangeListener (this);
+        widgets.dropdownGlobalBlock->addChangeListener (router.get());
         addAndMakeVisible (*widgets.dropdownGlobalBlock);
     }
     else if (name == "fieldSeparator")
@@ -335,61 +333,6 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         pages->mixerDividerX = (int) pages->mixerDivider.bounds.getX();
         pages->hasMixerDivider = true;
     }
-}
-
-//==============================================================================
-void EffectEditorContent::setConnected (bool linkUp)
-{
-    if (linkUp == connected)
-        return;
-
-    connected = linkUp;
-
-    if (! linkUp)
-        resetAfterDisconnect();
-
-    header->setCurrentBlock (0);
-}
-
-void EffectEditorContent::resetAfterDisconnect()
-{
-    // A picker open over the lost device would write its choice to no block.
-    closeDropDownPickers();
-    presetStatusValid = false;
-    currentBlockId = 0;
-    currentBlockType = 0;
-    typeSelectorParamId = typeVariantParamId = noParam;
-    setControlsEnabled (false);
-    clearControls();
-    pages->hidePages();
-    header->updateChannelButtons();
-    header->updatePresetLabels();
-}
-
-//==============================================================================
-void EffectEditorContent::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    router->route (source);
-}
-
-void EffectEditorContent::labelTextChanged (juce::Label* label)
-{
-    header->labelTextChanged (label);
-}
-
-void EffectEditorContent::tabChanged()
-{
-    poll->remoteTabChanged();
-}
-
-int EffectEditorContent::pollDevice()
-{
-    return poll->pollDevice();
-}
-
-void EffectEditorContent::onResult (int status)
-{
-    libraryView->showSonofitResult (status);
 }
 
 //==============================================================================
@@ -431,6 +374,11 @@ void EffectEditorContent::onParamDefinition (int blockId, int paramId)
 void EffectEditorContent::onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock&)
 {
     valueReplies->onBlockData (blockId, data);
+}
+
+void EffectEditorContent::onResult (int status)
+{
+    libraryView->showSonofitResult (status);
 }
 
 //==============================================================================

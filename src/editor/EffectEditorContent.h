@@ -6,7 +6,6 @@
 #include "protocol/DeviceInfo.h"
 #include "skin/FieldProperties.h"
 #include "skin/QELResizableComponent.h"
-#include "tools/MidiRemotePanel.h"
 #include "widgets/picker/PickerItem.h"
 #include "widgets/UndoManagerClient.h"
 
@@ -64,23 +63,21 @@ struct ParamInfo;
     Its widgets come from the skin section "EffectEditorSkin"; a widget the skin lacks is simply
     absent. The page layouts of the skin's "PageLayouts" go to the layout manager.
 
-    The panel reads and lays out its widgets and pages; its collaborators do the rest. Every
-    change message it hears goes to the event router, which turns a user action into a command,
-    a device operation or a parameter write and hands the device manager's events to the
+    The panel reads and lays out its widgets and pages; its collaborators do the rest. The
+    panel's widgets and page controls, the device manager and the window send their change
+    messages to the event router (getRouter()), which turns a user action into a command, a
+    device operation or a parameter write and hands the device manager's events to its
     device-event handler (which disables the panel while an operation that changes the preset
-    runs). The main window's tick calls pollDevice(), whose poll follows the preset, has the
-    header follow the block's channel, link and bypass state and asks for values; the device's
-    replies reach the value part.
+    runs, and to which the main window hands the link state). The main window's tick calls the
+    poll (getPoll()), which follows the preset, has the header follow the block's channel, link
+    and bypass state and asks for values; the device's replies reach the value part.
 
     The class leaves the block switch to the device's subclass.
 */
 class EffectEditorContent : public juce::Component,
-                            public juce::ChangeListener,
-                            public juce::Label::Listener,
                             public QELResizableComponent,
                             public Z3ComponentComm,
-                            public UndoManagerClient,
-                            public MidiRemotePanel::Listener
+                            public UndoManagerClient
 {
 public:
     /** The panel's place in the main window's design frame. */
@@ -105,12 +102,8 @@ public:
     ~EffectEditorContent() override;
 
     //==============================================================================
-    /** The link state the panel last applied. */
+    /** The link state the device-event handler last applied. */
     bool isConnected() const noexcept { return connected; }
-
-    /** Applies a change of the link state. A drop forgets the preset status, the block and its
-        page and disables and clears the controls; either way the header then shows no block. */
-    void setConnected (bool linkUp);
 
     /** Makes the block current (0: none) and, with refresh, has the device report it again. */
     virtual void showBlock (juce::uint16 blockId, bool refresh) = 0;
@@ -151,10 +144,6 @@ public:
     /** Removes and deletes the page's controls and cancels the outstanding requests. */
     void clearControls();
 
-    /** One step of the tick while connected (see EffectEditorPoll); returns the number of
-        outstanding requests. */
-    int pollDevice();
-
     /** Reads one "PageLayout" element of the skin; null without an element or a skin. */
     std::unique_ptr<Z3PageLayout> readPageLayout (const juce::XmlElement* element) const;
 
@@ -176,15 +165,6 @@ public:
     virtual juce::String getPageTitle (const EffectPage* page) const;
 
     //==============================================================================
-    /** Hands every change message to the event router. */
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-
-    /** A preset or scene name edited in its label: the header starts the renaming. */
-    void labelTextChanged (juce::Label* label) override;
-
-    /** The MIDI/remote panel's tab in front changed: the poll asks its controls afresh. */
-    void tabChanged() override;
-
     void paint (juce::Graphics& g) override;
 
     void applyScale (bool apply) override { applyScaleToComponent (*this, apply); }
@@ -199,9 +179,6 @@ public:
     /** The watcher labels of the parameters that choose the pages (owned). */
     const juce::OwnedArray<QELEffectParam>& getWatcherControls() const noexcept { return watcherControls; }
 
-    /** The window's notice of a Sonofit export's result, the one result reply the panel gets. */
-    void onResult (int status) override;
-
     //==============================================================================
     /** The page buttons and the page build (owned). */
     EffectEditorPages& getPages() noexcept { return *pages; }
@@ -210,7 +187,7 @@ public:
     /** The header's and the preset overview's state (owned). */
     EffectEditorHeader& getHeader() noexcept { return *header; }
 
-    /** The router of the change messages the panel hears (owned). */
+    /** The router of the change messages sent to the panel, and its device-event handler (owned). */
     EffectEditorEventRouter& getRouter() noexcept { return *router; }
 
     /** The poll and its watch list (owned). */
@@ -245,6 +222,9 @@ protected:
     void onParamState (int blockId, int paramId, juce::uint32 state) override;
     void onParamDefinition (int blockId, int paramId) override;
     void onBlockData (juce::uint16 blockId, const BlockData& data, const juce::MemoryBlock& replyBytes) override;
+
+    /** The window's notice of a Sonofit export's result, the one result reply the panel gets. */
+    void onResult (int status) override;
 
     /** Called for each control a value was pushed into; here an open cab picker follows the
         bank and number it was opened for. */
@@ -310,7 +290,6 @@ protected:
     std::unique_ptr<EffectEditorPoll> poll;
     std::unique_ptr<EffectEditorValues> valueReplies;
     std::unique_ptr<EffectEditorHeader> header;
-    std::unique_ptr<EffectEditorDeviceEvents> deviceEvents;
     std::unique_ptr<EffectEditorEventRouter> router;
     std::unique_ptr<EffectEditorPages> pages;
     std::unique_ptr<EffectEditorEdits> edits;
@@ -326,7 +305,6 @@ private:
     std::unique_ptr<QELLabelComponent> makeLabel (const juce::XmlElement& element, bool visible);
     std::unique_ptr<QELLabelComponent> makeIconLabel (const juce::XmlElement& element);
     void makeNameEditable (QELLabelComponent& label);
-    void resetAfterDisconnect();
 
     friend class EffectEditorControlMouse;
     friend class EffectEditorPages;

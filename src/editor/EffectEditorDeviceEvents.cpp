@@ -1,8 +1,10 @@
 #include "EffectEditorDeviceEvents.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorHeader.h"
 #include "EffectEditorHost.h"
 #include "EffectEditorLibrary.h"
+#include "EffectEditorPages.h"
 #include "EffectEditorPoll.h"
 #include "commands/Ded3CommandTarget.h"
 #include "device/KR5DeviceManager.h"
@@ -51,6 +53,35 @@ constexpr int presetReplacingEnds[] = { Event::changePresetEnded, Event::revertP
 constexpr int definitionsBubbleMs = 10000;
 constexpr int firstModifierBlock = 3, lastModifierBlock = 34, controllerDataBlock = 200;
 } // namespace
+
+//==============================================================================
+void EffectEditorDeviceEvents::setConnected (bool linkUp)
+{
+    if (linkUp == owner.connected)
+        return;
+
+    owner.connected = linkUp;
+
+    if (! linkUp)
+        resetAfterDisconnect();
+
+    owner.header->setCurrentBlock (0);
+}
+
+void EffectEditorDeviceEvents::resetAfterDisconnect()
+{
+    // A picker open over the lost device would write its choice to no block.
+    owner.closeDropDownPickers();
+    owner.presetStatusValid = false;
+    owner.currentBlockId = 0;
+    owner.currentBlockType = 0;
+    owner.typeSelectorParamId = owner.typeVariantParamId = EffectEditorContent::noParam;
+    owner.setControlsEnabled (false);
+    owner.clearControls();
+    owner.pages->hidePages();
+    owner.header->updateChannelButtons();
+    owner.header->updatePresetLabels();
+}
 
 //==============================================================================
 void EffectEditorDeviceEvents::handleDeviceEvent (int code)

@@ -5,20 +5,26 @@
 class EffectEditorContent;
 
 /**
-    What the device manager's events do to the block editor: the operations that change the
+    What the link state and the device manager's events do to the block editor: a lost link
+    clears the panel; the operations that change the
     preset disable the panel's controls while they run and enable them again when they end; the
     end of the device's initialisation takes the device's version (its cached definitions, the
     reads that start-up asks for, the block library's device); the ends of the library's
     operations reach the library part; a refresh or import of cabinet names reopens the cab
     picker.
 
-    The panel owns one and hands it every event code of its device manager.
+    The panel's event router owns one and hands it every event code of the device manager; the
+    main window hands it the link state.
 */
 class EffectEditorDeviceEvents final
 {
 public:
     /** The device-event handler of the panel (which outlives it). */
     explicit EffectEditorDeviceEvents (EffectEditorContent& panel) noexcept : owner (panel) {}
+
+    /** Applies a change of the link state. A drop forgets the preset status, the block and its
+        page and disables and clears the controls; either way the header then shows no block. */
+    void setConnected (bool linkUp);
 
     /** Carries out what the device event with this code asks of the panel. */
     void handleDeviceEvent (int code);
@@ -39,6 +45,8 @@ public:
     void startCabNameRefresh (bool scratchpadOnly);
 
 private:
+    void resetAfterDisconnect();
+
     /** True when the definitions, the user cabinet names and this program's version of them are
         at hand and the device does not ask for them to be read again. */
     bool hasCurrentDefinitions() const;

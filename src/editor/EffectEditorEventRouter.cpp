@@ -3,9 +3,11 @@
 #include "EffectEditorContent.h"
 #include "EffectEditorDeviceEvents.h"
 #include "EffectEditorEdits.h"
+#include "EffectEditorHeader.h"
 #include "EffectEditorHost.h"
 #include "EffectEditorMenus.h"
 #include "EffectEditorPages.h"
+#include "EffectEditorPoll.h"
 #include "commands/Ded3CommandTarget.h"
 #include "commands/PreferencesDialog.h"
 #include "controls/DropDownCtrl.h"
@@ -20,12 +22,20 @@
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 
+EffectEditorEventRouter::EffectEditorEventRouter (EffectEditorContent& panel)
+    : owner (panel),
+      deviceEvents (std::make_unique<EffectEditorDeviceEvents> (panel))
+{
+}
+
+EffectEditorEventRouter::~EffectEditorEventRouter() = default;
+
 //==============================================================================
-void EffectEditorEventRouter::route (juce::ChangeBroadcaster* source)
+void EffectEditorEventRouter::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (owner.deviceManager != nullptr && source == owner.deviceManager)
     {
-        owner.deviceEvents->handleDeviceEvent (owner.deviceManager->getEvents().getEventCode());
+        deviceEvents->handleDeviceEvent (owner.deviceManager->getEvents().getEventCode());
         return;
     }
 
@@ -39,6 +49,16 @@ void EffectEditorEventRouter::route (juce::ChangeBroadcaster* source)
     const auto statusValid = owner.deviceManager != nullptr && owner.deviceManager->getRecords().getPresetStatus (status);
     if (! routeWidgetChange (source, statusValid))
         owner.edits->routeParamControlChange (source);
+}
+
+void EffectEditorEventRouter::labelTextChanged (juce::Label* label)
+{
+    owner.header->labelTextChanged (label);
+}
+
+void EffectEditorEventRouter::tabChanged()
+{
+    owner.poll->remoteTabChanged();
 }
 
 void EffectEditorEventRouter::applyPreferenceChange (int changeCode)
@@ -184,7 +204,7 @@ void EffectEditorEventRouter::handlePickerEvent()
             break;
 
         case pickerRefresh:
-            owner.deviceEvents->startCabNameRefresh (false);
+            deviceEvents->startCabNameRefresh (false);
             break;
 
         case pickerManage:

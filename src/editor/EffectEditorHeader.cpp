@@ -1,6 +1,7 @@
 #include "EffectEditorHeader.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorEventRouter.h"
 #include "EffectEditorLibrary.h"
 #include "EffectEditorPages.h"
 
@@ -186,7 +187,7 @@ void EffectEditorHeader::createChannelButtons (const QELPaintedButtonStyle& styl
         const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + i));
         button->setParamName (letter);
         button->setAccessibilityLabel ("Channel " + letter);
-        button->addChangeListener (&owner);
+        button->addChangeListener (owner.router.get());
         owner.addAndMakeVisible (*button);
         owner.widgets.btnChannel[(size_t) i] = std::move (button);
     }

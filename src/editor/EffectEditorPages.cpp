@@ -1,6 +1,7 @@
 #include "EffectEditorPages.h"
 
 #include "EffectEditorContent.h"
+#include "EffectEditorEventRouter.h"
 #include "EffectEditorControlMouse.h"
 #include "EffectEditorDispatch.h"
 
@@ -61,7 +62,7 @@ void EffectEditorPages::createPageButtons()
         label->setUnscaledBounds (style->x, y, style->width, style->height);
         label->setBounds (style->x, y, style->width, style->height);
         label->setText ("Page " + juce::String (i + 1), juce::dontSendNotification);
-        label->addChangeListener (&owner);
+        label->addChangeListener (owner.router.get());
         label->setNotifyOnClick (true); // a press opens the page
         label->setEnabled (false);
         owner.addChildComponent (*label);
@@ -390,10 +391,10 @@ void EffectEditorPages::buildPageControls()
                 if (embeddedPanel == nullptr)
                 {
                     auto* picker = owner.host != nullptr ? owner.host->getPickerWindow() : nullptr;
-                    embeddedPanel = std::make_unique<MidiRemotePanel> (picker, &owner,
+                    embeddedPanel = std::make_unique<MidiRemotePanel> (picker, owner.router.get(),
                                                                         MidiRemotePanel::Services { owner.controlManager,
                                                                                                     owner.deviceManager });
-                    embeddedPanel->addListener (&owner);
+                    embeddedPanel->addListener (owner.router.get());
                 }
 
                 embeddedPanel->setBounds (getRemotePanelArea (*layout));
@@ -456,7 +457,7 @@ void EffectEditorPages::addLayoutControls (const PageLayout& layout, const juce:
         if (control == nullptr)
             continue;
 
-        control->addChangeListener (&owner);
+        control->addChangeListener (owner.router.get());
 
         // A cab name reads the names and starts the cab transfers of the device this panel edits.
         if (auto* cabName = dynamic_cast<CabNameLabel*> (control.get()); cabName != nullptr && owner.deviceManager != nullptr)

@@ -40,7 +40,7 @@ bool GridUnitKeys::resetSelectedBlock()
 bool GridUnitKeys::isToolPanelInFront() const
 {
     auto* content = owner.commandTarget != nullptr ? owner.commandTarget->getContent() : nullptr;
-    return content != nullptr && content->isToolPanelVisible();
+    return content != nullptr && content->getPanelContent().isToolPanelVisible();
 }
 
 bool GridUnitKeys::keyPressed (const juce::KeyPress& key)

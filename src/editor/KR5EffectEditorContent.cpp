@@ -1,6 +1,7 @@
 #include "KR5EffectEditorContent.h"
 #include "EffectEditorDeviceEvents.h"
 #include "EffectEditorDispatch.h"
+#include "EffectEditorEventRouter.h"
 #include "EffectEditorHeader.h"
 #include "EffectEditorPages.h"
 #include "KR5PageReactions.h"
@@ -125,13 +126,13 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
 
         if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
             && settings->getRefreshScratchpads())
-            deviceEvents->startCabNameRefresh (true);
+            router->getDeviceEvents().startCabNameRefresh (true);
     }
 
     if (currentBlockId != 0)
     {
         if (refresh)
-            deviceEvents->requestBlockRefresh();
+            router->getDeviceEvents().requestBlockRefresh();
 
         if (currentBlockType == BlockType::amplifier)
         {
@@ -202,7 +203,7 @@ void KR5EffectEditorContent::showCabPicker (juce::uint16 pseudoParamId)
         current = 0;
 
     buildCabBankList (offered, offered, offered, offered, current);
-    picker->showPicker (this, pickerItems, &pickerBanks, current, false, pickerText);
+    picker->showPicker (router.get(), pickerItems, &pickerBanks, current, false, pickerText);
     picker->setManageVisible (isCabinet);
     picker->setMarkMode (1, cabNameGroup);
     picker->setPinned (pickerPinned);

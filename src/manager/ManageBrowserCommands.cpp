@@ -96,9 +96,9 @@ bool ManageBrowserCommands::perform (int commandId)
     return true;
 }
 
-CommandContent::BrowserState ManageBrowserCommands::getState() const
+CommandLibraryContent::BrowserState ManageBrowserCommands::getState() const
 {
-    CommandContent::BrowserState state;
+    CommandLibraryContent::BrowserState state;
     auto* browser = pane.getBrowser();
 
     if (browser == nullptr)

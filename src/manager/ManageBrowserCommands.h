@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/CommandContent.h"
+#include "commands/CommandLibraryContent.h"
 
 #include <juce_core/juce_core.h>
 
@@ -26,7 +26,7 @@ public:
     bool perform (int commandId);
 
     /** The browser as the command rules see it. */
-    CommandContent::BrowserState getState() const;
+    CommandLibraryContent::BrowserState getState() const;
 
 private:
     ManageBrowserPane& pane;

@@ -197,7 +197,7 @@ bool ManageBrowserPane::performBrowserCommand (int commandId)
     return commands->perform (commandId);
 }
 
-CommandContent::BrowserState ManageBrowserPane::getBrowserState() const
+CommandLibraryContent::BrowserState ManageBrowserPane::getBrowserState() const
 {
     return commands->getState();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/CommandContent.h"
+#include "commands/CommandLibraryContent.h"
 #include "manager/browser/BrowserListComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -63,7 +63,7 @@ public:
     bool performBrowserCommand (int commandId);
 
     /** The browser as the command rules see it. */
-    CommandContent::BrowserState getBrowserState() const;
+    CommandLibraryContent::BrowserState getBrowserState() const;
 
     /** Shows the help of the tab's audition. */
     void showTabHelp();

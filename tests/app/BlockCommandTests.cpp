@@ -534,7 +534,7 @@ TEST_F (BlockCommandTest, SoftResetUnlinkAllAndTheEditorAndGridCommands)
 
     // Select Effect with Controllers: the grid lets go and the editor shows block 2.
     target->invokeCommand (CommandTables::selectControllers);
-    EXPECT_EQ (content->getCommands().getEditorBlockId(), 2);
+    EXPECT_EQ (content->getCommands().getGridContent().getEditorBlockId(), 2);
     int row = -1, column = -1;
     EXPECT_FALSE (content->getGridPanel()->getSelectedCell (row, column));
     target->invokeCommand (packCommandId (CommandTables::selectEffect, cab1));
@@ -545,7 +545,7 @@ TEST_F (BlockCommandTest, SoftResetUnlinkAllAndTheEditorAndGridCommands)
     target->invokeCommand (CommandTables::preferences);
     target->invokeCommand (CommandTables::focusGrid);
     EXPECT_FALSE (grid.getKeys().isKeyboardNavigation());
-    content->getCommands().closePanels (true, true);
+    content->getCommands().getPanelContent().closePanels (true, true);
     target->invokeCommand (CommandTables::focusGrid);
     EXPECT_TRUE (grid.getKeys().isKeyboardNavigation());
 

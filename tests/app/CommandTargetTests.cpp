@@ -236,7 +236,7 @@ TEST_F (CommandTargetTest, UnpluggedPausedAndWithPreferencesShown)
     EXPECT_TRUE (stateOf (1302).active);
     EXPECT_FALSE (stateOf (1118).active);
     EXPECT_EQ (stateOf (2542).active, undoBefore);
-    content->getCommands().closePanels (true, true);
+    content->getCommands().getPanelContent().closePanels (true, true);
     EXPECT_TRUE (stateOf (1118).active);
 
     // Paused: only the window sizes and the pause itself, which is ticked.

@@ -194,7 +194,7 @@ TEST_P (LibraryInsertTest, PutsTheEntryWhereTheSelectionSays)
             selectCell (emptyRow + 1, emptyColumn);
             break;
         case Selection::controllers:
-            ASSERT_TRUE (content->getCommands().showFixedBlock (controllersBlock));
+            ASSERT_TRUE (content->getCommands().getGridContent().showFixedBlock (controllersBlock));
             ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == controllersBlock; }));
             break;
         case Selection::noCell:

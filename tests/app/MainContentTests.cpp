@@ -16,6 +16,7 @@
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/EffectEditorContent.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/GridUnitContent.h"
 #include "exchange/ZibChangeWindow.h"
 #include "footcontroller/KwConfigDlg.h"
@@ -206,16 +207,18 @@ TEST_F (MainContentTest, TheWindowShowsBeforeTheHiddenPanelsAreMadeAndItsFirstPa
     window->tick();
     EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
     EXPECT_FALSE (content->getPanelHost().isPopupPanelVisible());
-    EXPECT_FALSE (content->getCommands().isManagerVisible());
+    EXPECT_FALSE (content->getCommands().getLibraryContent().isManagerVisible());
     EXPECT_FALSE (content->getPanelHost().isPerformPanelVisible());
     EXPECT_FALSE (content->getPanelHost().isToolPanelShown (ControlBarHost::ToolPanel::sceneManager));
-    EXPECT_FALSE (content->getCommands().isTogglePanelVisible (CommandContent::TogglePanel::quickBuild));
-    EXPECT_TRUE (content->getCommands().hasTogglePanel (CommandContent::TogglePanel::quickBuild)) << "its command stays enabled";
+    auto& panelCommands = content->getCommands().getPanelContent();
+    EXPECT_FALSE (panelCommands.isTogglePanelVisible (CommandPanelContent::TogglePanel::quickBuild));
+    EXPECT_TRUE (panelCommands.hasTogglePanel (CommandPanelContent::TogglePanel::quickBuild))
+        << "its command stays enabled";
     EXPECT_EQ (content->getPanelHost().findAmpInfoPopup(), nullptr);
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), nullptr);
     EXPECT_EQ (panels.getRequestPanels().size(), 2) << "the control bar and the editor";
-    EXPECT_TRUE (content->getCommands().closePanels (true, true));
-    EXPECT_FALSE (content->getCommands().hidePopups (true));
+    EXPECT_TRUE (panelCommands.closePanels (true, true));
+    EXPECT_FALSE (panelCommands.hidePopups (true));
     EXPECT_FALSE (panels.areHiddenPanelsMade());
 
     // The first paint shows the first frame and leaves the panels to the next message.
@@ -261,7 +264,7 @@ TEST_F (MainContentTest, ACommandThatShowsAHiddenPanelBeforeThePanelsAreMadeMake
     EXPECT_EQ (content->getNumChildComponents(), numChildren);
     EXPECT_EQ (content->getPanels().getPreferencesDialog(), dialog);
     EXPECT_TRUE (dialog->isVisible());
-    content->getCommands().closePanels (true, false);
+    content->getCommands().getPanelContent().closePanels (true, false);
     EXPECT_FALSE (dialog->isVisible());
 }
 
@@ -357,7 +360,7 @@ TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAs
     NoLibraryListener opener;
     content->getPanels().getBlockLibrarySaveDlg()->setListener (&opener);
 
-    EXPECT_TRUE (content->getCommands().closePanels (false, false));
+    EXPECT_TRUE (content->getCommands().getPanelContent().closePanels (false, false));
 
     EXPECT_TRUE (content->getPanels().getPreferencesDialog()->isVisible());
     EXPECT_TRUE (content->getPanels().getDeviceSearchDialog()->isVisible());
@@ -386,7 +389,7 @@ TEST_F (MainContentTest, ClosingThePanelsKeepsPreferencesAndDeviceSearchUnlessAs
     // The popups are left to hidePopups.
     EXPECT_TRUE (content->getPanels().getQuickBuildPanel()->isVisible());
 
-    EXPECT_TRUE (content->getCommands().closePanels (true, true));
+    EXPECT_TRUE (content->getCommands().getPanelContent().closePanels (true, true));
     EXPECT_FALSE (content->getPanels().getPreferencesDialog()->isVisible());
     EXPECT_FALSE (content->getPanels().getDeviceSearchDialog()->isVisible());
     EXPECT_EQ (content->getPanels().getDeviceSearchDialog()->getResult(), DeviceEnumerator::cancelled);
@@ -406,7 +409,7 @@ TEST_F (MainContentTest, TheVisiblePanelIsTheFirstOfTheSixteenInTheirOrder)
     content->getPanels().getPickerWindow()->setVisible (true);
     EXPECT_EQ (content->getPanels().getVisiblePanel(), content->getPanels().getPickerWindow());
 
-    content->getCommands().closePanels (true, true);
+    content->getCommands().getPanelContent().closePanels (true, true);
     content->getPanels().getPerformCtrlsPanel()->setVisible (true);
     content->getPanels().getQuickBuildPanel()->setVisible (true);
     EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr) << "the popups are not among them";
@@ -440,8 +443,9 @@ TEST_F (MainContentTest, HidingThePopupsLeavesThePerformancePanelUnlessAsked)
 
 TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsTheFocus)
 {
+    auto& panelCommands = content->getCommands().getPanelContent();
     window->toFront (true);
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), nullptr);
 
     // The grid is not among the listed panels.
     auto* grid = content->getGridPanel();
@@ -451,13 +455,13 @@ TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsThe
     if (! grid->hasKeyboardFocus (true))
         GTEST_SKIP() << "the display gives the window no keyboard focus";
 
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), nullptr);
 
     auto* editor = content->getEditorPanel();
     editor->setEnabled (true); // without a block shown it is disabled, and takes no focus
     editor->setWantsKeyboardFocus (true);
     editor->grabKeyboardFocus();
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), static_cast<UndoManagerClient*> (editor));
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), static_cast<UndoManagerClient*> (editor));
 
     // A listed panel with the focus but without an undo history is passed over.
     auto* tuner = content->getPanels().getTunerPanel();
@@ -465,16 +469,16 @@ TEST_F (MainContentTest, TheFocusedUndoClientIsTheVisibleListedPanelThatHoldsThe
     tuner->setWantsKeyboardFocus (true);
     tuner->grabKeyboardFocus();
     ASSERT_TRUE (tuner->hasKeyboardFocus (true));
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr);
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), nullptr);
 
     auto* sequencer = content->getPanels().getSequencerDialog();
     sequencer->setVisible (true);
     sequencer->setWantsKeyboardFocus (true);
     sequencer->grabKeyboardFocus();
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), static_cast<UndoManagerClient*> (sequencer));
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), static_cast<UndoManagerClient*> (sequencer));
 
     sequencer->setVisible (false);
-    EXPECT_EQ (content->getCommands().getFocusedUndoClient(), nullptr) << "a hidden panel does not count";
+    EXPECT_EQ (panelCommands.getFocusedUndoClient(), nullptr) << "a hidden panel does not count";
 }
 
 TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalledLastFirst)
@@ -487,7 +491,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
     ASSERT_EQ (listeners.size(), 6);
     auto* panelEvents = listeners[3];
     const juce::Array<juce::ChangeListener*> expected {
-        content->getEditorPanel(), content->getControlBar(), content->getGridPanel(), panelEvents, app->getCommandTarget(),
+        &content->getEditorPanel()->getRouter(), content->getControlBar(), content->getGridPanel(), panelEvents, app->getCommandTarget(),
         &window->getDeviceEventListener()
     };
     EXPECT_EQ (listeners, expected);

@@ -293,14 +293,14 @@ TEST_F (PresetCommandsTest, TheInlineEditorCommandsOpenTheBarsReadoutsOnlyWithou
 
     for (auto* name : { "editPresetName", "editPresetNumber", "editSceneName", "editSceneNumber" })
     {
-        readouts.push_back (content->getCommands().findControlBarReadout (name));
+        readouts.push_back (content->getCommands().getPanelContent().findControlBarReadout (name));
         ASSERT_NE (readouts.back(), nullptr) << name;
     }
 
     content->getPanels().getTunerPanel()->setVisible (true);
     target->invokeCommand (Ids::renamePreset);
     EXPECT_FALSE (readouts[0]->isEditing()) << "the tuner is shown";
-    content->getCommands().closePanels (true, true);
+    content->getCommands().getPanelContent().closePanels (true, true);
 
     int index = 0;
     const auto loadsBefore = requestsOfKind (paramKindChangePreset).size();

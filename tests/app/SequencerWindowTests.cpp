@@ -52,7 +52,7 @@ struct SequencerWindowTest : public SimulatedWindowTest
     /** Shows the Control block, clicks its page "Sequencer" and waits for every value. */
     void openSequencer()
     {
-        ASSERT_TRUE (content->getCommands().showFixedBlock (controlBlock));
+        ASSERT_TRUE (content->getCommands().getGridContent().showFixedBlock (controlBlock));
         ASSERT_TRUE (tickUntil ([this] { return editor->getCurrentBlock() == controlBlock && pageButton ("Sequencer") != nullptr; }));
         pressOn (*pageButton ("Sequencer"));
         ASSERT_TRUE (tickUntil ([this] { return dialog->isVisible() && dialog->getControls().size() == builtControls && valuesRead(); }));
@@ -518,7 +518,7 @@ TEST_F (SequencerWindowTest, EscapeClosesUnlessAValueIsBeingTypedAndAClickOutsid
     pressOn (*pageButton ("Sequencer"));
     ASSERT_TRUE (tickUntil ([this] { return dialog->isVisible(); }));
     ASSERT_NE (openSetAllEntry(), nullptr);
-    EXPECT_TRUE (content->getCommands().closePanels (true, true));
+    EXPECT_TRUE (content->getCommands().getPanelContent().closePanels (true, true));
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (dialog->getControls().isEmpty());
     EXPECT_TRUE (dialog->canUndo());

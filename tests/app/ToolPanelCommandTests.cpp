@@ -174,7 +174,7 @@ TEST_F (ToolPanelCommandTest, SetListsPauseTheGridPollWhileTheyShow)
     tickUntil ([] { return false; }, 2 * 500 / 33 + 2);
     EXPECT_TRUE (requestsOfKind (paramKindBlockRecord).empty()) << "no block records read";
 
-    ASSERT_TRUE (content->getCommands().closePanels (true, true));
+    ASSERT_TRUE (content->getCommands().getPanelContent().closePanels (true, true));
     EXPECT_FALSE (dialog->isVisible());
     EXPECT_TRUE (workers.isGridPollingEnabled()) << "closing resumes it";
 }
@@ -225,7 +225,7 @@ TEST_F (ToolPanelCommandTest, TheUtilityTheNamManagerAndTheLevellingWindowOpen)
     target->invokeCommand (CommandTables::manageNamProfiles);
     EXPECT_TRUE (panels().getManageDialog()->isVisible());
     EXPECT_EQ (panels().getManageDialog()->getTab(), 3);
-    ASSERT_TRUE (content->getCommands().closePanels (true, true));
+    ASSERT_TRUE (content->getCommands().getPanelContent().closePanels (true, true));
 
     auto* leveling = panels().getLevelingWindow();
     target->invokeCommand (CommandTables::presetLeveling);

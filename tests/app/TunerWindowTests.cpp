@@ -118,7 +118,7 @@ TEST_F (TunerWindowTest, APressOutsideTheBoxAndClosingThePanelsLeaveTunerMode)
     EXPECT_TRUE (tickUntil ([&] { return ! deviceTunerOn(); }));
 
     ASSERT_TRUE (openTheTuner());
-    ASSERT_TRUE (content->getCommands().closePanels (true, true));
+    ASSERT_TRUE (content->getCommands().getPanelContent().closePanels (true, true));
     EXPECT_FALSE (tuner().isVisible());
     EXPECT_TRUE (pollsEnabled());
     EXPECT_TRUE (tickUntil ([&] { return ! deviceTunerOn(); }));

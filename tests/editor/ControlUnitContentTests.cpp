@@ -838,7 +838,7 @@ TEST_F (ControlBarTest, EachButtonInvokesItsCommandAndOtherChangeKindsDoNothing)
         Ded3CommandTarget& target;
     } withContent { *target, recording };
 
-    using Panel = CommandContent::TogglePanel;
+    using Panel = CommandPanelContent::TogglePanel;
     const std::pair<QELPaintedButton*, Panel> toggles[] {
         { widgets.btnQuickBuild.get(), Panel::quickBuild },   { widgets.btnPerform.get(), Panel::performanceControls },
         { widgets.btnFootControl.get(), Panel::switchEditor }, { widgets.btnPerPresetKw.get(), Panel::perPresetSwitchEditor }

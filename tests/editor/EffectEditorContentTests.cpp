@@ -2,6 +2,9 @@
 #include "commands/Ded3CommandTarget.h"
 #include "controls/DropDownCtrl.h"
 #include "controls/Z3MeterCtrl.h"
+#include "editor/EffectEditorDeviceEvents.h"
+#include "editor/EffectEditorEventRouter.h"
+#include "editor/EffectEditorPoll.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "effects/EffectCatalogue.h"
 #include "controls/factory/ControlManager.h"
@@ -95,10 +98,10 @@ struct EditorTest : public ::testing::Test
 
     void postDeviceEvent (int code)
     {
-        devices.addChangeListener (&editor);
+        devices.addChangeListener (&editor.getRouter());
         devices.getEvents().postEvent (code, 1, 0);
         devices.getEvents().dispatchPendingEvent();
-        devices.removeChangeListener (&editor);
+        devices.removeChangeListener (&editor.getRouter());
     }
 };
 } // namespace
@@ -245,7 +248,7 @@ TEST_F (EditorTest, TheOverviewShowsAtBlockZeroWhileConnected)
     EXPECT_FALSE (overviewShown());
     EXPECT_FALSE (editor.getWidgets().labelBlockArrow->isVisible());
 
-    editor.setConnected (true);
+    editor.getRouter().getDeviceEvents().setConnected (true);
     EXPECT_TRUE (overviewShown());
     EXPECT_TRUE (editor.getWidgets().labelBlockArrow->isVisible());
 
@@ -253,7 +256,7 @@ TEST_F (EditorTest, TheOverviewShowsAtBlockZeroWhileConnected)
     EXPECT_FALSE (editor.getWidgets().labelPresetName->isVisible());
     EXPECT_FALSE (editor.getWidgets().labelSceneName[3]->isVisible());
 
-    editor.setConnected (false);
+    editor.getRouter().getDeviceEvents().setConnected (false);
     EXPECT_EQ (editor.getCurrentBlock(), 0);
     EXPECT_FALSE (overviewShown());
     EXPECT_FALSE (editor.getWidgets().labelBlockArrow->isVisible());
@@ -336,9 +339,16 @@ namespace
 {
 /** The window as the command target sees it, reduced to the panel's block. It counts the times
     the target asks for the block in focus, which a channel command does first. */
-struct EditorOnlyContent final : public CommandContent
+struct EditorOnlyContent final : public CommandContent,
+                                 public CommandPanelContent,
+                                 public CommandGridContent,
+                                 public CommandLibraryContent
 {
     explicit EditorOnlyContent (const EffectEditorContent& editorToUse) : editor (editorToUse) {}
+
+    CommandPanelContent& getPanelContent() override { return *this; }
+    CommandGridContent& getGridContent() override { return *this; }
+    CommandLibraryContent& getLibraryContent() override { return *this; }
 
     bool isToolPanelVisible() const override { return false; }
     bool isManagerVisible() const override { return false; }
@@ -385,16 +395,16 @@ TEST_F (EditorTest, NameEditsStartTheirOperationsTrimmed)
     auto& ops = devices.getOperations();
 
     editor.getWidgets().labelPresetName->setText ("  Lead  ", juce::dontSendNotification);
-    editor.labelTextChanged (editor.getWidgets().labelPresetName.get());
+    editor.getRouter().labelTextChanged (editor.getWidgets().labelPresetName.get());
     EXPECT_TRUE (ops.setPresetName.isRunning());
     EXPECT_EQ (ops.setPresetName.textArg, "Lead");
 
     editor.getWidgets().labelPresetName->setText ("Other", juce::dontSendNotification);
-    editor.labelTextChanged (editor.getWidgets().labelPresetName.get());
+    editor.getRouter().labelTextChanged (editor.getWidgets().labelPresetName.get());
     EXPECT_EQ (ops.setPresetName.textArg, "Lead") << "dropped while it runs";
 
     editor.getWidgets().labelSceneName[2]->setText (" Verse ", juce::dontSendNotification);
-    editor.labelTextChanged (editor.getWidgets().labelSceneName[2].get());
+    editor.getRouter().labelTextChanged (editor.getWidgets().labelSceneName[2].get());
     EXPECT_TRUE (ops.setSceneName.isRunning());
     EXPECT_EQ (ops.setSceneName.numberArg, 2);
     EXPECT_EQ (ops.setSceneName.textArg, "Verse");
@@ -415,9 +425,9 @@ TEST_F (EditorTest, WidgetChangesReachTheirCommands)
     host.commStateFlag = true;
     host.sendSynchronousChangeMessage();
     EXPECT_FALSE (editor.getWidgets().dropdownType->isEnabled()) << "not registered yet";
-    host.addChangeListener (&editor);
+    host.addChangeListener (&editor.getRouter());
     host.sendSynchronousChangeMessage();
-    host.removeChangeListener (&editor);
+    host.removeChangeListener (&editor.getRouter());
     EXPECT_TRUE (editor.getWidgets().dropdownType->isEnabled());
 }
 
@@ -446,7 +456,7 @@ TEST_F (EditorTest, DeviceEventsDisableAndEnableTheControls)
 //==============================================================================
 TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
 {
-    editor.setConnected (true);
+    editor.getRouter().getDeviceEvents().setConnected (true);
     settings.setPresetNumberOffset (1);
 
     struct Case
@@ -468,7 +478,7 @@ TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
         ASSERT_TRUE (status.setFromData (bytes.data(), bytes.size()));
         devices.getRecords().setPresetStatus (status);
 
-        editor.pollDevice();
+        editor.getPoll().pollDevice();
         EXPECT_EQ (editor.getWidgets().labelPresetNumber->getText(), c.number);
         EXPECT_EQ (editor.getWidgets().labelPresetName->getText(), "Lead");
         EXPECT_EQ (editor.getWidgets().labelSceneName[0]->getText(), "");
@@ -477,7 +487,7 @@ TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
     }
 
     PanelServices::resetDeviceModel();
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_EQ (editor.getWidgets().labelPresetNumber->getText(), "");
     EXPECT_EQ (editor.getWidgets().labelPresetName->getText(), "");
     EXPECT_EQ (editor.getWidgets().labelSceneName[4]->getText(), " ");
@@ -495,7 +505,7 @@ TEST_F (EditorTest, ThePollAsksForStatesAndMetersAtTheirIntervals)
     modifiable->setModifierAssignable (true);
 
     clock.set (10000);
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_TRUE (meter->valueRequest.pending);
     EXPECT_TRUE (modifiable->stateRequest.pending);
     EXPECT_FALSE (meter->stateRequest.pending) << "kind 57 only to modifiable controls";
@@ -504,7 +514,7 @@ TEST_F (EditorTest, ThePollAsksForStatesAndMetersAtTheirIntervals)
     meter->valueRequest.pending = false;
     modifiable->stateRequest.pending = false;
     clock.advance (34);
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_TRUE (meter->valueRequest.pending);
     EXPECT_FALSE (modifiable->stateRequest.pending);
 
@@ -513,12 +523,12 @@ TEST_F (EditorTest, ThePollAsksForStatesAndMetersAtTheirIntervals)
     host.visiblePanel = &panel;
     meter->valueRequest.pending = false;
     clock.advance (1000);
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_FALSE (meter->valueRequest.pending);
     EXPECT_FALSE (modifiable->stateRequest.pending);
 
     host.visiblePanel = nullptr;
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_TRUE (meter->valueRequest.pending);
     EXPECT_TRUE (modifiable->stateRequest.pending);
 }
@@ -530,12 +540,12 @@ TEST_F (EditorTest, ThePerformancePanelLooksAreFollowedByThePoll)
     auto* control = editor.getPageControls().add (Z3MeterCtrl::create (Z3MeterCtrlProperties()).release());
 
     host.performOpen = true;
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_TRUE (editor.getWidgets().labelPerformWarning->isVisible());
     EXPECT_FALSE (control->isEditEnabled());
 
     host.performOpen = false;
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     EXPECT_FALSE (editor.getWidgets().labelPerformWarning->isVisible());
     EXPECT_TRUE (control->isEditEnabled());
 }

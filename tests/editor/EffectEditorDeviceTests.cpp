@@ -1,5 +1,6 @@
 #include "controls/GlobalBlockCtrl.h"
 #include "device/DeviceTestFixture.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "effects/EffectCatalogue.h"
 
@@ -119,7 +120,7 @@ TEST_F (EditorDeviceTest, TheGlobalBlockActionsSendTheBlockCommand)
     {
         device.clearRequestLog();
         control->setAction (c.action, (juce::uint8) c.index);
-        editor.changeListenerCallback (control);
+        editor.getRouter().changeListenerCallback (control);
         const auto commands =
             waitForMessages (1, [] (const ParamMessage& m) { return m.kind == paramKindBlockCommand; });
         ASSERT_EQ (commands.size(), 1u) << c.action;
@@ -136,7 +137,7 @@ TEST_F (EditorDeviceTest, TheGlobalBlockActionsSendTheBlockCommand)
     }));
     device.clearRequestLog();
     control->setAction (GlobalBlockCtrl::activated, 0);
-    editor.changeListenerCallback (control);
+    editor.getRouter().changeListenerCallback (control);
     editor.pollRequests();
     EXPECT_TRUE (editor.getOutstandingRequests().isEmpty()) << "action 5 sends nothing";
 }

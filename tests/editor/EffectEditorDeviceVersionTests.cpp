@@ -1,5 +1,6 @@
 #include "commands/Ded3CommandTarget.h"
 #include "device/DeviceTestFixture.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorHost.h"
 #include "effects/EffectDefinitionsCache.h"
@@ -24,12 +25,12 @@ protected:
     {
         settings.setEffectDefinitionsFolder (folder.getFile());
         settings.setStoredEditorVersion (Ded3CommandTarget::editorVersionCode);
-        kr5.addChangeListener (&editor);
+        kr5.addChangeListener (&editor.getRouter());
     }
 
     ~DeviceVersionTest() override
     {
-        kr5.removeChangeListener (&editor);
+        kr5.removeChangeListener (&editor.getRouter());
         kr5.getWorkers().signalWorkerThreadsToExit();
         settings.setEffectDefinitionsFolder (juce::File());
     }

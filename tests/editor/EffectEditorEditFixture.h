@@ -4,6 +4,7 @@
 #include "controls/PelvoxControl.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "device/DeviceTestFixture.h"
+#include "editor/EffectEditorEventRouter.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorEdits.h"
 #include "editor/EffectEditorPages.h"
@@ -86,7 +87,7 @@ protected:
     Control* list (std::unique_ptr<QELEffectParam> control, juce::uint16 block)
     {
         control->setEffectId (block);
-        control->addChangeListener (&editor);
+        control->addChangeListener (&editor.getRouter());
         auto* typed = dynamic_cast<Control*> (control.get());
         editor.getPageControls().add (control.release());
         return typed;

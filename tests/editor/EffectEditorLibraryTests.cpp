@@ -1,6 +1,8 @@
 #include "controls/DropDownCtrl.h"
 #include "device/BlockJobFixture.h"
 #include "editor/BlockLibrarySaveDlg.h"
+#include "editor/EffectEditorEventRouter.h"
+#include "editor/EffectEditorPoll.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorEdits.h"
 #include "editor/EffectEditorLibrary.h"
@@ -59,7 +61,7 @@ protected:
         host.libraryDialog = &nameDialog;
         editor = std::make_unique<KR5EffectEditorContent> (&host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 });
         editor->setBlockLibrary (&library);
-        kr5.addChangeListener (editor.get());
+        kr5.addChangeListener (&editor->getRouter());
 
         EXPECT_TRUE (tickWindowUntil ([this]
         {
@@ -73,7 +75,7 @@ protected:
 
     ~EditorLibraryTest() override
     {
-        kr5.removeChangeListener (editor.get());
+        kr5.removeChangeListener (&editor->getRouter());
         editor.reset();
         kr5.getWorkers().signalWorkerThreadsToExit();
     }
@@ -85,7 +87,7 @@ protected:
         kr5.runOperations (false);
         kr5.getWorkers().syncFromPollingThread();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        editor->pollDevice();
+        editor->getPoll().pollDevice();
     }
 
     template <typename Condition>
@@ -407,7 +409,7 @@ TEST_F (EditorLibraryTest, SaveAllBlocksStoresEveryBlockUnderThePresetsName)
 
 TEST_F (EditorLibraryTest, SonofitResultsReachTheBubbleOrAWarningBox)
 {
-    editor->onResult (0);
+    editor->getLibrary().showSonofitResult (0);
     EXPECT_EQ (host.bubbleText, "Sonofit successfully exported.");
     EXPECT_EQ (host.bubbleMilliseconds, 3000);
     EXPECT_TRUE (prompts.shown.empty());
@@ -424,7 +426,7 @@ TEST_F (EditorLibraryTest, SonofitResultsReachTheBubbleOrAWarningBox)
     for (const auto& [status, text] : cases)
     {
         prompts.shown.clear();
-        editor->onResult (status);
+        editor->getLibrary().showSonofitResult (status);
         ASSERT_EQ (prompts.shown.size(), 1u) << status;
         EXPECT_EQ (prompts.shown[0].prompt.title, "Sonofit Export");
         EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);

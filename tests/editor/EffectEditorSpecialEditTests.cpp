@@ -295,7 +295,7 @@ TEST_F (SpecialEditTest, WithoutTheMidiLinkTheNameIsHandedOnAndQueriedButNotTake
     auto control = KR5ControlManager::getInstanceWithoutCreating()->createControl (0, item, nullptr, false, nullptr);
     auto* readout = dynamic_cast<Z3ReadoutCtrl*> (control.get());
     ASSERT_NE (readout, nullptr);
-    readout->addChangeListener (&unlinked);
+    readout->addChangeListener (&unlinked.getRouter());
     unlinked.getPageControls().add (control.release());
     device.clearRequestLog();
 

@@ -592,7 +592,7 @@ TEST_F (ValuesTest, ResettingTheWatchListWatchesEachBoundBlockOnceAndATabChangeF
     addLabel (0, 7);
 
     clock.set (5000);
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     editor.getPoll().resetWatchList();
     auto& watched = editor.getWatchedObjects();
     ASSERT_EQ (watched.getNumObjects(), 2);

@@ -2,6 +2,7 @@
 
 #include "controls/Z3ReadoutCtrl.h"
 #include "editor/EffectEditorGlobalScale.h"
+#include "editor/EffectEditorPoll.h"
 #include "editor/GlobalScaleFile.h"
 #include "support/ScriptedMenuRunner.h"
 #include "widgets/QELPaintedButton.h"
@@ -88,7 +89,7 @@ TEST_F (GlobalScaleTest, AWrittenFileReadsBackTheSameValuesInOrder)
     version.major = 0x40 | 12; // a beta firmware
     version.minor = 3;
     kr5.getIdentity().setDeviceVersion (version);
-    editor.pollDevice(); // the panel takes the device's version
+    editor.getPoll().pollDevice(); // the panel takes the device's version
     settle();
 
     const juce::StringArray values { "0", "+3", "-7 cents", "12", "-100", "100", "1", "2", "3", "4", "5", "a \"quoted\" & <text>" };

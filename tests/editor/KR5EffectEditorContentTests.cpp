@@ -5,6 +5,9 @@
 #include "controls/Z3PaintedButton.h"
 #include "controls/Z3ToggleCtrl.h"
 #include "device/DeviceTestFixture.h"
+#include "editor/EffectEditorDeviceEvents.h"
+#include "editor/EffectEditorEventRouter.h"
+#include "editor/EffectEditorPoll.h"
 #include "editor/KR5EffectEditorContent.h"
 #include "editor/EffectEditorDispatch.h"
 #include "editor/EffectEditorPages.h"
@@ -103,7 +106,7 @@ protected:
         if (control == nullptr)
             return nullptr;
 
-        control->addChangeListener (&editor);
+        control->addChangeListener (&editor.getRouter());
         auto* typed = dynamic_cast<Control*> (control.get());
         EXPECT_NE (typed, nullptr) << KR5EffectLayoutManager::getControlTypeName (item.controlType);
 
@@ -794,7 +797,7 @@ TEST_F (KR5EditorTest, ASceneMidiCommandFollowsTheSceneAndAsksForTheBlockOnce)
 
     // The device reports scene 3: the next value of the command moves it to 2 + 8 x 2 (that value
     // may come with the poll that brings the scene, or later).
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     settle();
     PresetStatus status;
     std::array<juce::uint8, (size_t) SimulatedParameters::presetStatusSize> data {};
@@ -802,7 +805,7 @@ TEST_F (KR5EditorTest, ASceneMidiCommandFollowsTheSceneAndAsksForTheBlockOnce)
     ASSERT_TRUE (status.setFromData (data.data(), data.size()));
     kr5.getRecords().setPresetStatus (status);
     device.clearRequestLog();
-    editor.pollDevice();
+    editor.getPoll().pollDevice();
     settle();
     report (2, 1, "");
     EXPECT_EQ (type->getParamId(), 18);
@@ -937,7 +940,7 @@ TEST_F (KR5EditorTest, AChoiceInTheCabPickerWritesTheCabAndTheSavedPinAndSearchC
     EXPECT_EQ (editor.getPickerParamId(), 0xFF01);
 
     // "Refresh Cabinet Names" reopens it with its pushpin and search text.
-    picker.showPicker (&editor, editor.getPickerItems(), &editor.getPickerBanks(), 0, false, "EMPTY");
+    picker.showPicker (&editor.getRouter(), editor.getPickerItems(), &editor.getPickerBanks(), 0, false, "EMPTY");
     picker.setPinned (true);
     readCabNames();
     ASSERT_TRUE (picker.isVisible());
@@ -977,11 +980,11 @@ TEST_F (KR5EditorTest, WithoutASharedPickerOrALinkThePickerWritesNothing)
     EXPECT_EQ (editor.getPickerItems(), itemsBefore) << "and nothing changes";
     host.picker = &picker;
 
-    editor.setConnected (true);
+    editor.getRouter().getDeviceEvents().setConnected (true);
     editor.showCabPicker (0xFF00);
     ASSERT_TRUE (picker.isVisible());
     device.clearRequestLog();
-    editor.setConnected (false);
+    editor.getRouter().getDeviceEvents().setConnected (false);
     EXPECT_FALSE (picker.isVisible()) << "the picker closes with the link";
     EXPECT_EQ (editor.getPickerParamId(), 0xFFFF);
     settle();

@@ -8,7 +8,10 @@
 /** A main window whose content is only the grid: the command target's insertion reaches the grid
     through it. */
 struct GridOnlyWindow final : public MainWindowControls,
-                              public CommandContent
+                              public CommandContent,
+                              public CommandPanelContent,
+                              public CommandGridContent,
+                              public CommandLibraryContent
 {
     explicit GridOnlyWindow (GridUnitContent& gridToUse) : grid (gridToUse) {}
 
@@ -21,6 +24,10 @@ struct GridOnlyWindow final : public MainWindowControls,
     void reopenMidiInput() override {}
     void reopenMidiOutput() override {}
     void setTooltipsEnabled (bool) override {}
+
+    CommandPanelContent& getPanelContent() override { return *this; }
+    CommandGridContent& getGridContent() override { return *this; }
+    CommandLibraryContent& getLibraryContent() override { return *this; }
 
     bool isToolPanelVisible() const override { return toolPanelVisible; }
     bool isManagerVisible() const override { return false; }

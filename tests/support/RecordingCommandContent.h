@@ -5,8 +5,15 @@
 #include <vector>
 
 /** A window content without panels that records what the commands ask of it. */
-struct RecordingCommandContent final : public CommandContent
+struct RecordingCommandContent final : public CommandContent,
+                                       public CommandPanelContent,
+                                       public CommandGridContent,
+                                       public CommandLibraryContent
 {
+    CommandPanelContent& getPanelContent() override { return *this; }
+    CommandGridContent& getGridContent() override { return *this; }
+    CommandLibraryContent& getLibraryContent() override { return *this; }
+
     bool isToolPanelVisible() const override { return false; }
     bool isManagerVisible() const override { return false; }
     bool isPerformPanelVisible() const override { return false; }
