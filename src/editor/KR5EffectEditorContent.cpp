@@ -124,7 +124,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
             pages->rebuildPages();
 
         if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
-            && settings->getRefreshScratchpads())
+            && settings->get (Setting::refreshScratchpads))
             deviceEvents->startCabNameRefresh (true);
     }
 
