@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <limits>
 #include <map>
+#include <set>
+#include <type_traits>
 
 #if JUCE_LINUX
  #include <fcntl.h>
@@ -77,6 +80,100 @@ private:
 
     juce::File folder;
 };
+
+/** A value given to a key and the value it reads back with in a new run. */
+template <typename Value>
+struct RoundTrip
+{
+    Value given;
+    Value expected;
+};
+
+/** The value that a key reads back with: the saved program version for EDITOR_VERSION, the
+    value its range rule makes of it for the rest, a blank text being the default. */
+template <typename Value>
+Value readBack (const SettingKey<Value>& key, const GlobalConfiguration& settings, const Value& given)
+{
+    if constexpr (std::is_same_v<Value, int>)
+        if (&key == &Setting::editorVersion)
+            return ProgramVersion::packed;
+
+    const auto value = key.limit != nullptr ? key.limit (given) : given;
+
+    if constexpr (std::is_same_v<Value, juce::String>)
+        if (value.isEmpty())
+            return settings.getDefault (key);
+
+    return value;
+}
+
+/** The other value, and the default again. */
+std::vector<RoundTrip<bool>> roundTripsOf (const SettingKey<bool>& key, const GlobalConfiguration& settings,
+                                           const juce::File&, const juce::File&)
+{
+    const auto other = ! settings.getDefault (key);
+    return { { other, other }, { ! other, ! other } };
+}
+
+/** A value in range other than the default, and values out of range or at the ends of int. */
+std::vector<RoundTrip<int>> roundTripsOf (const SettingKey<int>& key, const GlobalConfiguration& settings,
+                                          const juce::File&, const juce::File&)
+{
+    std::vector<RoundTrip<int>> trips;
+
+    for (auto inRange : { 2, 1, 3 })
+    {
+        if (inRange != settings.getDefault (key) && (key.limit == nullptr || key.limit (inRange) == inRange))
+        {
+            trips.push_back ({ inRange, readBack (key, settings, inRange) });
+            break;
+        }
+    }
+
+    for (auto outOfRange : { 9, 0, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
+        trips.push_back ({ outOfRange, readBack (key, settings, outOfRange) });
+
+    return trips;
+}
+
+/** Doubles that only their shortest exact text brings back, and a far one. */
+std::vector<RoundTrip<double>> roundTripsOf (const SettingKey<double>&, const GlobalConfiguration&,
+                                             const juce::File&, const juce::File&)
+{
+    std::vector<RoundTrip<double>> trips;
+
+    for (auto value : { 0.25, 1.0 / 3.0, 0.1 + 0.2, -1.0e300 })
+        trips.push_back ({ value, value });
+
+    return trips;
+}
+
+/** A plain text, one with white space around it and the characters XML escapes, and a blank one. */
+std::vector<RoundTrip<juce::String>> roundTripsOf (const SettingKey<juce::String>& key,
+                                                   const GlobalConfiguration& settings, const juce::File&,
+                                                   const juce::File&)
+{
+    std::vector<RoundTrip<juce::String>> trips;
+
+    for (const auto& text : { juce::String ("1,7,300"), juce::String::fromUTF8 ("  <a \"b\" & 'c' \xc3\xa9> "),
+                              juce::String ("   ") })
+        trips.push_back ({ text, readBack (key, settings, text) });
+
+    return trips;
+}
+
+/** A folder that exists, and one that does not: Documents for a key that falls back to it,
+    except the templates folder, which reading the settings makes. */
+std::vector<RoundTrip<juce::File>> roundTripsOf (const FolderSettingKey& key, const GlobalConfiguration&,
+                                                 const juce::File& documents, const juce::File& scratch)
+{
+    const auto existing = scratch.getChildFile ("existing");
+    const auto missing = scratch.getChildFile (juce::String ("missing ") + key.name);
+    existing.createDirectory();
+
+    const auto missingReadsAsDocuments = key.fallsBackToDocuments && &key != &Setting::templatesFolder;
+    return { { existing, existing }, { missing, missingReadsAsDocuments ? documents : missing } };
+}
 
 struct SettingsTest : public ::testing::Test
 {
@@ -446,6 +543,58 @@ TEST_F (SettingsTest, PortNamesAndStartupReadsFallBackToTheProductDefaults)
     settings->set (Setting::midiOut, "Other Out");
     EXPECT_EQ (settings->getDefault (Setting::midiIn), "KR5");
     EXPECT_EQ (settings->getDefault (Setting::midiOut), "KR5");
+}
+
+TEST_F (SettingsTest, EveryKeyRoundTripsThroughASaveAndALoad)
+{
+    const auto inNewRun = [this] (const auto& key, const auto& change)
+    {
+        {
+            KR5GlobalConfiguration settings (storage());
+            settings.loadSettings();
+            change (settings);
+            settings.saveSettings();
+        }
+
+        KR5GlobalConfiguration settings (storage());
+        settings.loadSettings();
+        EXPECT_TRUE (readKeys (settingsFile()).count (key.name) == 1);
+        return settings.get (key);
+    };
+
+    std::set<juce::String> names;
+
+    Setting::forEachKey ([&] (const auto& key)
+    {
+        SCOPED_TRACE (key.name);
+        names.insert (key.name);
+
+        settingsFile().deleteFile();
+        KR5GlobalConfiguration firstRun (storage());
+        firstRun.loadSettings();
+        const auto defaultValue = firstRun.get (key);
+
+        if constexpr (std::is_same_v<std::decay_t<decltype (key)>, FolderSettingKey>)
+        {
+            EXPECT_EQ (inNewRun (key, [] (auto&) {}), defaultValue) << "the default";
+        }
+        else
+        {
+            EXPECT_EQ (defaultValue, firstRun.getDefault (key));
+            EXPECT_EQ (inNewRun (key, [] (auto&) {}), readBack (key, firstRun, defaultValue)) << "the default";
+        }
+
+        const auto trips = roundTripsOf (key, firstRun, documents(), folder.getFile());
+
+        for (size_t i = 0; i < trips.size(); ++i)
+        {
+            const auto& trip = trips[i];
+            const auto read = inNewRun (key, [&] (auto& settings) { settings.set (key, trip.given); });
+            EXPECT_EQ (read, trip.expected) << "value " << i;
+        }
+    });
+
+    EXPECT_EQ (names.size(), 50u) << "every key once";
 }
 
 TEST_F (SettingsTest, ADeletedRecentFolderBecomesDocuments)
