@@ -126,7 +126,7 @@ int runOnce (const char* resultPath)
     printMemory (juce::String ("after the block editor showed " + juce::String ((int) blocks.size()) + " blocks").toRawUTF8());
 
     // The manager on its presets tab, then on its cabs tab, filled from the device; then closed.
-    app->getConfiguration()->setPromptManagerLoad (false);
+    app->getConfiguration()->set (Setting::promptManagerLoad, false);
     auto* target = app->getCommandTarget();
 
     for (const auto command : { CommandTables::managePresets, CommandTables::manageCabs })

@@ -129,14 +129,14 @@ int main (int argc, char* argv[])
         bool written = renderPages (content, dialog, folder, "connected");
 
         auto* settings = app->getConfiguration();
-        const auto output = settings->getMidiOut();
-        settings->setMidiOut ("<< none >>");
+        const auto output = settings->get (Setting::midiOut);
+        settings->set (Setting::midiOut, "<< none >>");
         target->invokeCommand (CommandTables::reopenMidiOutput);
         runMessageLoopFor (1500);
         dialog.hideDialog();
         target->invokeCommand (CommandTables::preferences);
         written = written && renderPages (content, dialog, folder, "output-closed");
-        settings->setMidiOut (output); // the settings file keeps the user's port
+        settings->set (Setting::midiOut, output); // the settings file keeps the user's port
 
         if (! written)
         {

@@ -97,7 +97,7 @@ const juce::File& kr2LibraryFolder()
 void runLibraryLoad (benchmark::State& state, const juce::File& folder, int files, int taken)
 {
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-    settings.setBlocksFolder (folder);
+    settings.set (Setting::blocksFolder, folder);
     KR5BlockLibraryManager library;
     library.setConfiguration (&settings);
     const ModelRecord rows[] { { 18, 3, 0, 0 }, { 18, 1, 0, 0 }, { 17, 1, 0, 1 }, { 16, 1, 0, 1 }, { -1, 0, 0, 0 } };

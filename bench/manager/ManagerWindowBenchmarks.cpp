@@ -29,7 +29,7 @@ struct ManagerRig
     ManagerRig()
     {
         BuiltInSkin::load (skin);
-        settings.setPromptManagerLoad (false);
+        settings.set (Setting::promptManagerLoad, false);
 
         for (int i = 0; i < 512; ++i)
             effects.addParamValueName (1, 0xFFFF, i % 7 == 0 ? "" : "Preset " + juce::String (i));

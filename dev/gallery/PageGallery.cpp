@@ -421,9 +421,9 @@ public:
     {
         addNames (services.effects);
         devices = makeConnectedKr5 (services);
-        services.settings.setPromptManagerLoad (false);
-        services.settings.setBrowserSplitterPreset (0.28);
-        services.settings.setBrowserSplitterCab (0.28);
+        services.settings.set (Setting::promptManagerLoad, false);
+        services.settings.set (Setting::browserSplitterPreset, 0.28);
+        services.settings.set (Setting::browserSplitterCab, 0.28);
         dialog = std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { nullptr, &services.effects, &services.settings, devices.get() },
                                                        ZibManageDialog::WindowServices { &skin });
         setSize (dialog->getWidth(), dialog->getHeight());
@@ -501,7 +501,7 @@ private:
 
         for (const auto& drop : { Drop { "Room 57 Standard", true, 1 }, Drop { "Hall 21 Finedex", true, 2 }, Drop { "Broken Capture", false, 1 } })
         {
-            settings.setIrOutputFormat (drop.outputFormat);
+            settings.set (Setting::irOutputFormat, drop.outputFormat);
             dialog->getSlotFiles().placeItemInSlot (*entry (drop.name, drop.converts), slot++);
         }
 

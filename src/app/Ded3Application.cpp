@@ -44,7 +44,7 @@ const juce::String Ded3Application::getApplicationVersion()
 bool Ded3Application::moreThanOneInstanceAllowed()
 {
     auto* settings = getConfiguration();
-    return settings != nullptr && settings->getAllowMoreThanOne();
+    return settings != nullptr && settings->get (Setting::allowMoreThanOne);
 }
 
 void Ded3Application::anotherInstanceStarted (const juce::String&)

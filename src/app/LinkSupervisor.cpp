@@ -280,8 +280,8 @@ void LinkSupervisor::tryOpenConfiguredPorts()
     if (settings == nullptr || midi == nullptr)
         return;
 
-    const auto inName = settings->getMidiIn();
-    const auto outName = settings->getMidiOut();
+    const auto inName = settings->get (Setting::midiIn);
+    const auto outName = settings->get (Setting::midiOut);
 
     if (services.portLock != nullptr)
         services.portLock->release();
@@ -311,8 +311,8 @@ void LinkSupervisor::forgetMidiPorts()
 {
     if (auto* settings = services.settings)
     {
-        settings->setMidiIn ({});
-        settings->setMidiOut ({});
+        settings->set (Setting::midiIn, {});
+        settings->set (Setting::midiOut, {});
     }
 
     reopenMidiInput();
@@ -337,7 +337,7 @@ bool LinkSupervisor::reopenMidiPort (bool isInput)
     if (midi == nullptr || settings == nullptr)
         return false;
 
-    const auto name = isInput ? settings->getMidiIn() : settings->getMidiOut();
+    const auto name = isInput ? settings->get (Setting::midiIn) : settings->get (Setting::midiOut);
     auto& ports = midi->getPortManager();
 
     if (midi->isCommunicating())
@@ -436,7 +436,7 @@ void LinkSupervisor::handleDeviceEvent (int code)
         currentCode = 0;
         queuedCodes.clear();
 
-        if (services.settings != nullptr && services.settings->getCheckForUpdate())
+        if (services.settings != nullptr && services.settings->get (Setting::checkForUpdate))
             addPendingCode (backgroundUpdateCheck);
 
         services.devices->connectDevice();

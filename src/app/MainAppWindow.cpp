@@ -119,12 +119,12 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
 
     if (auto* settings = app.getConfiguration())
     {
-        storedState = settings->getMainWindowState();
+        storedState = settings->get (Setting::mainWindowState);
 
         if (auto* devices = app.getDeviceManager())
         {
             devices->getNames().clearRecentPresets();
-            devices->getNames().loadRecentPresets (settings->getPresetMru());
+            devices->getNames().loadRecentPresets (settings->get (Setting::presetMru));
         }
     }
 
@@ -786,13 +786,13 @@ bool MainAppWindow::canQuit()
 
     if (settings != nullptr)
     {
-        settings->setMainWindowState (getWindowStateAsString());
+        settings->set (Setting::mainWindowState, getWindowStateAsString());
 
         if (auto* devices = app.getDeviceManager())
         {
             juce::String recentPresets;
             devices->getNames().getRecentPresetsText (recentPresets);
-            settings->setPresetMru (recentPresets);
+            settings->set (Setting::presetMru, recentPresets);
         }
     }
 

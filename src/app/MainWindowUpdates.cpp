@@ -377,15 +377,15 @@ void MainWindowUpdates::offerFactoryPresets()
     {
         if (juce::ModifierKeys::getCurrentModifiers().isCtrlDown())
         {
-            settings->setPresetsVersionMajor (0);
-            settings->setPresetsVersionMinor (0);
+            settings->set (Setting::presetsVersionMajor, 0);
+            settings->set (Setting::presetsVersionMinor, 0);
         }
 
         bool known = false;
         const auto device = deviceFirmware (app.getDeviceManager(), known);
         const ReleaseVersion presets { release.factoryPresetMajor, release.factoryPresetRevision, 0 };
-        const ReleaseVersion stored { (juce::uint32) settings->getPresetsVersionMajor(),
-                                      (juce::uint32) settings->getPresetsVersionMinor(), 0 };
+        const ReleaseVersion stored { (juce::uint32) settings->get (Setting::presetsVersionMajor),
+                                      (juce::uint32) settings->get (Setting::presetsVersionMinor), 0 };
         offered = ! presets.isLaterThan (device) && presets.isLaterThan (stored);
 
         if (offered)
@@ -400,8 +400,8 @@ void MainWindowUpdates::offerFactoryPresets()
                 { PromptService::Icon::info, "Factory Presets Update", text, { "Get Presets", "Ignore", "Cancel" } });
             const auto storeVersion = [&]
             {
-                settings->setPresetsVersionMajor ((int) presets.major);
-                settings->setPresetsVersionMinor ((int) presets.minor);
+                settings->set (Setting::presetsVersionMajor, (int) presets.major);
+                settings->set (Setting::presetsVersionMinor, (int) presets.minor);
             };
 
             if (choice == 0)

@@ -115,7 +115,7 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
     {
         settings->loadSettings();
 
-        if (settings->getShowTooltips())
+        if (settings->get (Setting::showTooltips))
             setTooltipsEnabled (true);
     }
 
@@ -206,7 +206,7 @@ void ZibEditApplication::prepareTextStore()
     texts->setTables (uiTextKeyNames, uiTextDefaults);
 
     if (auto* settings = getConfiguration())
-        texts->setLanguage (settings->getLanguage());
+        texts->setLanguage (settings->get (Setting::language));
 }
 
 void ZibEditApplication::prepareBlockLibrary()

@@ -88,7 +88,7 @@ bool BrowserCommandTarget::perform (const InvocationInfo& info)
     if (commandId >= Ids::irProcessingNone && commandId <= Ids::irProcessingMinPhase)
     {
         if (settings != nullptr)
-            settings->setIrProcessingMode (commandId - Ids::irProcessingNone + 1);
+            settings->set (Setting::irProcessingMode, commandId - Ids::irProcessingNone + 1);
 
         return true;
     }
@@ -96,7 +96,7 @@ bool BrowserCommandTarget::perform (const InvocationInfo& info)
     if (commandId == Ids::irOutputNormal || commandId == Ids::irOutputFinedex)
     {
         if (settings != nullptr)
-            settings->setIrOutputFormat (commandId - Ids::irOutputNormal + 1);
+            settings->set (Setting::irOutputFormat, commandId - Ids::irOutputNormal + 1);
 
         return true;
     }
@@ -104,7 +104,7 @@ bool BrowserCommandTarget::perform (const InvocationInfo& info)
     if (commandId >= Ids::wavImportLeft && commandId <= Ids::wavImportBoth)
     {
         if (settings != nullptr)
-            settings->setWavImportFormat (commandId - Ids::wavImportLeft + 1);
+            settings->set (Setting::wavImportFormat, commandId - Ids::wavImportLeft + 1);
 
         return true;
     }

@@ -188,7 +188,7 @@ void Ded3CommandTarget::handleDeviceEvent (int code)
             devices->getNames().saveEffectDefinitionsCache();
 
             if (auto* settings = state.getSettings())
-                settings->setStoredEditorVersion (editorVersionCode);
+                settings->set (Setting::editorVersion, editorVersionCode);
 
             presets->definitionsRead();
             break;

@@ -199,7 +199,7 @@ void ExportCommandTarget::writeTextExport (const juce::String& title, const juce
     juce::String folder;
 
     if (settings != nullptr)
-        folder = settings->getMruFolder().getFullPathName();
+        folder = settings->get (Setting::mruFolder).getFullPathName();
 
     getExistingFolderOrDocuments (folder);
     const auto chosen = PromptService::chooseFileToSave (title, fileFromFullPath (folder).getChildFile (fileName), "*.txt");
@@ -211,7 +211,7 @@ void ExportCommandTarget::writeTextExport (const juce::String& title, const juce
     const auto error = SafeFileWriter::replaceContents (chosen, bytes.getData(), bytes.getSize());
 
     if (settings != nullptr)
-        settings->setMruFolder (chosen.getParentDirectory());
+        settings->set (Setting::mruFolder, chosen.getParentDirectory());
 
     if (error.isNotEmpty())
         PromptService::showMessage (PromptService::Icon::warning, "KR5-Edit",

@@ -71,12 +71,14 @@ bool FileCommandTarget::perform (const InvocationInfo& info)
 
         case Ids::importPreset:
             if (settings != nullptr)
-                chooseAndOpenFile (getUiText (texts, importPresetTitle), settings->getImportFolder(), "*.syx;*.qelBundle", true);
+                chooseAndOpenFile (getUiText (texts, importPresetTitle), settings->get (Setting::importFolder),
+                                   "*.syx;*.qelBundle", true);
             return true;
 
         case Ids::newFromTemplate:
             if (settings != nullptr)
-                chooseAndOpenFile (getUiText (texts, newFromTemplateTitle), settings->getTemplatesFolder(), "*.syx", false);
+                chooseAndOpenFile (getUiText (texts, newFromTemplateTitle), settings->get (Setting::templatesFolder),
+                                   "*.syx", false);
             return true;
 
         default:
@@ -121,12 +123,13 @@ void FileCommandTarget::showSysExFileInfo()
     if (settings == nullptr)
         return;
 
-    const auto file = PromptService::chooseFileToOpen ("Select File", settings->getSysExInfoFolder(), "*.syx");
+    const auto file =
+        PromptService::chooseFileToOpen ("Select File", settings->get (Setting::sysExInfoFolder), "*.syx");
 
     if (file == juce::File())
         return;
 
-    settings->setSysExInfoFolder (file.getParentDirectory());
+    settings->set (Setting::sysExInfoFolder, file.getParentDirectory());
     juce::MemoryBlock data;
 
     if (! file.existsAsFile() || ! file.loadFileAsData (data))
@@ -152,7 +155,7 @@ bool FileCommandTarget::openFile (const juce::String& path, bool rememberFolder)
 
     // The folder is remembered before the file is looked at, whatever becomes of it.
     if (rememberFolder && settings != nullptr)
-        settings->setImportFolder (file == juce::File() ? juce::File() : file.getParentDirectory());
+        settings->set (Setting::importFolder, file == juce::File() ? juce::File() : file.getParentDirectory());
 
     const auto extension = file.getFileExtension();
 

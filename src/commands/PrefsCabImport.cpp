@@ -27,9 +27,10 @@ void PrefsCabImport::refreshFromSettings()
     if (settings == nullptr)
         return;
 
-    showChoiceCaption (btnIrProcessing.get(), ChoiceTables::irProcessingMode, settings->getIrProcessingMode());
-    showChoiceCaption (btnIrOutput.get(), ChoiceTables::irOutputFormat, settings->getIrOutputFormat());
-    showChoiceCaption (btnWavImport.get(), ChoiceTables::wavImportFormat, settings->getWavImportFormat());
+    showChoiceCaption (btnIrProcessing.get(), ChoiceTables::irProcessingMode,
+                       settings->get (Setting::irProcessingMode));
+    showChoiceCaption (btnIrOutput.get(), ChoiceTables::irOutputFormat, settings->get (Setting::irOutputFormat));
+    showChoiceCaption (btnWavImport.get(), ChoiceTables::wavImportFormat, settings->get (Setting::wavImportFormat));
 }
 
 void PrefsCabImport::setControlsEnabled (bool shouldBeEnabled)
@@ -67,11 +68,11 @@ void PrefsCabImport::buttonClicked (juce::Button* button)
             return;
 
         if (menuButton == btnIrProcessing.get())
-            settings->setIrProcessingMode (value);
+            settings->set (Setting::irProcessingMode, value);
         else if (menuButton == btnIrOutput.get())
-            settings->setIrOutputFormat (value);
+            settings->set (Setting::irOutputFormat, value);
         else
-            settings->setWavImportFormat (value);
+            settings->set (Setting::wavImportFormat, value);
 
         return;
     }

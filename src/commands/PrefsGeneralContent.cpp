@@ -57,15 +57,16 @@ void PrefsGeneralContent::refreshFromSettings()
     if (settings == nullptr)
         return;
 
-    const auto input = settings->getMidiIn();
-    const auto output = settings->getMidiOut();
+    const auto input = settings->get (Setting::midiIn);
+    const auto output = settings->get (Setting::midiOut);
     setCaption (btnMidiIn.get(), input.isEmpty() ? juce::String ("Select an Input Port") : input);
     setCaption (btnMidiOut.get(), output.isEmpty() ? juce::String ("Select an Output Port") : output);
 
-    showChoiceCaption (btnKnobControl.get(), ChoiceTables::knobTracking, settings->getKnobTracking());
-    showChoiceCaption (btnKnobRing.get(), ChoiceTables::knobContrast, settings->getKnobContrast());
-    showChoiceCaption (btnMouseWheel.get(), ChoiceTables::mouseScrolling, settings->getMouseScrolling());
-    showChoiceCaption (btnParameterRefresh.get(), ChoiceTables::globalRefreshRate, settings->getGlobalRefreshRate());
+    showChoiceCaption (btnKnobControl.get(), ChoiceTables::knobTracking, settings->get (Setting::knobTracking));
+    showChoiceCaption (btnKnobRing.get(), ChoiceTables::knobContrast, settings->get (Setting::knobContrast));
+    showChoiceCaption (btnMouseWheel.get(), ChoiceTables::mouseScrolling, settings->get (Setting::mouseScrolling));
+    showChoiceCaption (btnParameterRefresh.get(), ChoiceTables::globalRefreshRate,
+                       settings->get (Setting::globalRefreshRate));
 }
 
 void PrefsGeneralContent::setControlsEnabled (bool shouldBeEnabled)
@@ -146,9 +147,9 @@ void PrefsGeneralContent::choosePort (bool isInput)
     setCaption (button, caption);
 
     if (isInput)
-        settings->setMidiIn (value);
+        settings->set (Setting::midiIn, value);
     else
-        settings->setMidiOut (value);
+        settings->set (Setting::midiOut, value);
 
     if (commands != nullptr)
         commands->invokeCommand (isInput ? CommandTables::reopenMidiInput : CommandTables::reopenMidiOutput);
@@ -161,7 +162,8 @@ void PrefsGeneralContent::resetPorts()
     if (settings == nullptr)
         return;
 
-    settings->resetMidiPorts();
+    for (const auto* port : { &Setting::midiIn, &Setting::midiOut })
+        settings->set (*port, settings->getDefault (*port));
 
     if (commands != nullptr)
     {
@@ -188,22 +190,22 @@ void PrefsGeneralContent::applyChoice (QELDrawableButton& button, int value)
 
     if (&button == btnKnobControl.get())
     {
-        settings->setKnobTracking (value);
+        settings->set (Setting::knobTracking, value);
         owner.setChangeCode (PreferencesDialog::knobModeChanged);
     }
     else if (&button == btnKnobRing.get())
     {
-        settings->setKnobContrast (value);
+        settings->set (Setting::knobContrast, value);
         owner.setChangeCode (PreferencesDialog::ringBrightnessChanged);
     }
     else if (&button == btnMouseWheel.get())
     {
-        settings->setMouseScrolling (value);
+        settings->set (Setting::mouseScrolling, value);
         owner.setChangeCode (PreferencesDialog::mouseWheelChanged);
     }
     else if (&button == btnParameterRefresh.get())
     {
-        settings->setGlobalRefreshRate (value);
+        settings->set (Setting::globalRefreshRate, value);
     }
 }
 

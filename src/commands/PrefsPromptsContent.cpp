@@ -14,29 +14,26 @@ struct PrefsPromptsContent::Entry
 {
     const char* widgetName;
     int textId;
-    bool (KR5GlobalConfiguration::*get)() const noexcept;
-    void (KR5GlobalConfiguration::*set) (bool) noexcept;
+    const SettingKey<bool>* key;
 };
 
-using Settings = KR5GlobalConfiguration;
-
 const PrefsPromptsContent::Entry PrefsPromptsContent::entries[] = {
-    { "generalNotes", 72, nullptr, nullptr },
-    { "checkPromptQMLoad", 73, &Settings::getPromptManagerLoad, &Settings::setPromptManagerLoad },
-    { "checkShowTooltips", 76, &Settings::getShowTooltips, &Settings::setShowTooltips },
-    { "checkExportStripGlobals", 77, &Settings::getExportStripGlobals, &Settings::setExportStripGlobals },
-    { "notesExportStripGlobals", 78, nullptr, nullptr },
-    { "checkSnapshotStripGlobals", 79, &Settings::getSnapshotStripGlobals, &Settings::setSnapshotStripGlobals },
-    { "checkAllowMoreThanOneInstance", 80, &Settings::getAllowMoreThanOne, &Settings::setAllowMoreThanOne },
-    { "checkSearchNumberAndName", 81, &Settings::getSearchNumberAndName, &Settings::setSearchNumberAndName },
-    { "checkCheckForUpdate", 82, &Settings::getCheckForUpdate, &Settings::setCheckForUpdate },
-    { "checkPromptEdited", 85, &Settings::getPromptEdited, &Settings::setPromptEdited },
-    { "checkDefaultAllBanks", 86, &Settings::getDefaultAllBanks, &Settings::setDefaultAllBanks },
-    { "checkPromptKwMlm", 87, &Settings::getPromptKwMlm, &Settings::setPromptKwMlm },
-    { "checkDefaultAmpIdeal", 88, &Settings::getDefaultAmpIdeal, &Settings::setDefaultAmpIdeal },
-    { "checkRefreshScratchpads", 89, &Settings::getRefreshScratchpads, &Settings::setRefreshScratchpads },
-    { "checkReadPresetsAtStartup", 90, &Settings::getReadPresetsAtStartup, &Settings::setReadPresetsAtStartup },
-    { "checkReadCabsAtStartup", 91, &Settings::getReadCabsAtStartup, &Settings::setReadCabsAtStartup },
+    { "generalNotes", 72, nullptr },
+    { "checkPromptQMLoad", 73, &Setting::promptManagerLoad },
+    { "checkShowTooltips", 76, &Setting::showTooltips },
+    { "checkExportStripGlobals", 77, &Setting::exportStripGlobals },
+    { "notesExportStripGlobals", 78, nullptr },
+    { "checkSnapshotStripGlobals", 79, &Setting::snapshotStripGlobals },
+    { "checkAllowMoreThanOneInstance", 80, &Setting::allowMoreThanOne },
+    { "checkSearchNumberAndName", 81, &Setting::searchNumberAndName },
+    { "checkCheckForUpdate", 82, &Setting::checkForUpdate },
+    { "checkPromptEdited", 85, &Setting::promptEdited },
+    { "checkDefaultAllBanks", 86, &Setting::defaultAllBanks },
+    { "checkPromptKwMlm", 87, &Setting::promptKwMlm },
+    { "checkDefaultAmpIdeal", 88, &Setting::defaultAmpIdeal },
+    { "checkRefreshScratchpads", 89, &Setting::refreshScratchpads },
+    { "checkReadPresetsAtStartup", 90, &Setting::readPresetsAtStartup },
+    { "checkReadCabsAtStartup", 91, &Setting::readCabsAtStartup },
 };
 
 PrefsPromptsContent::PrefsPromptsContent (const juce::String& name, PreferencesDialog& owner)
@@ -51,7 +48,7 @@ PrefsPromptsContent::PrefsPromptsContent (const juce::String& name, PreferencesD
 
     for (const auto& entry : entries)
     {
-        if (entry.get == nullptr)
+        if (entry.key == nullptr)
         {
             if (auto label = createLabel (skin, section, entry.widgetName))
                 labels.emplace_back (&entry, std::move (label));
@@ -104,7 +101,7 @@ void PrefsPromptsContent::refreshFromSettings()
 
     if (settings != nullptr)
         for (auto& [entry, box] : boxes)
-            box->setToggleState ((settings->*entry->get)(), juce::dontSendNotification);
+            box->setToggleState (settings->get (*entry->key), juce::dontSendNotification);
 }
 
 void PrefsPromptsContent::setControlsEnabled (bool shouldBeEnabled)
@@ -123,9 +120,9 @@ void PrefsPromptsContent::buttonClicked (juce::Button* button)
         if (box.get() != button)
             continue;
 
-        (settings->*entry->set) (box->getToggleState());
+        settings->set (*entry->key, box->getToggleState());
 
-        if (entry->set == &Settings::setShowTooltips && commands != nullptr)
+        if (entry->key == &Setting::showTooltips && commands != nullptr)
             commands->invokeCommand (CommandTables::tooltipStatus);
 
         return;

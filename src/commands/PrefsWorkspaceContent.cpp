@@ -84,9 +84,9 @@ juce::String PrefsWorkspaceContent::getFolderText (Folder folder) const
 {
     switch (folder)
     {
-        case Folder::snapshots: return settings->getSnapshotsFolder().getFullPathName();
-        case Folder::library:   return settings->getBlocksFolder().getFullPathName();
-        case Folder::templates: return settings->getTemplatesFolder().getFullPathName();
+        case Folder::snapshots: return settings->get (Setting::snapshotsFolder).getFullPathName();
+        case Folder::library:   return settings->get (Setting::blocksFolder).getFullPathName();
+        case Folder::templates: return settings->get (Setting::templatesFolder).getFullPathName();
     }
 
     return {};
@@ -101,7 +101,7 @@ void PrefsWorkspaceContent::refreshFromSettings()
         { snapshotEditBox.get(), getFolderText (Folder::snapshots) },
         { blockLibEditBox.get(), getFolderText (Folder::library) },
         { templatesEditBox.get(), getFolderText (Folder::templates) },
-        { settingsEditBox.get(), settings->getEffectDefinitionsFolder().getFullPathName() },
+        { settingsEditBox.get(), settings->get (Setting::effectDefinitionsFolder).getFullPathName() },
     };
 
     for (const auto& [box, text] : rows)
@@ -148,9 +148,9 @@ void PrefsWorkspaceContent::chooseFolder (Folder folder)
 
     switch (folder)
     {
-        case Folder::snapshots: settings->setSnapshotsFolder (chosen); break;
-        case Folder::library:   settings->setBlocksFolder (chosen); break;
-        case Folder::templates: settings->setTemplatesFolder (chosen); break;
+        case Folder::snapshots: settings->set (Setting::snapshotsFolder, chosen); break;
+        case Folder::library:   settings->set (Setting::blocksFolder, chosen); break;
+        case Folder::templates: settings->set (Setting::templatesFolder, chosen); break;
     }
 
     refreshFromSettings();
@@ -164,7 +164,7 @@ void PrefsWorkspaceContent::showSettingsFolder()
     if (settings == nullptr)
         return;
 
-    const auto folder = settings->getEffectDefinitionsFolder();
+    const auto folder = settings->get (Setting::effectDefinitionsFolder);
 
     if (folder.isDirectory())
         ExternalLauncher::get().openFile (folder);

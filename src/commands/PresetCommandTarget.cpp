@@ -281,7 +281,8 @@ void PresetCommandTarget::showPresetPicker()
     const auto current = statusValid ? status.getPresetNumber() : -1;
     juce::OwnedArray<PickerItem> items;
     PresetPickerList::buildItems (names, offset, current, items);
-    PresetPickerList::show (*picker, this, items, current, forSaving, settings != nullptr && settings->getPresetPickerSort());
+    PresetPickerList::show (*picker, this, items, current, forSaving,
+                            settings != nullptr && settings->get (Setting::presetPickerSort));
 }
 
 void PresetCommandTarget::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -296,7 +297,7 @@ void PresetCommandTarget::handlePickerResult (ListPicker& picker)
     auto* settings = state.getSettings();
 
     if (settings != nullptr)
-        settings->setPresetPickerSort (picker.isSortAlphabetical());
+        settings->set (Setting::presetPickerSort, picker.isSortAlphabetical());
 
     int value = 0;
     const auto result = picker.getSelection (value);
@@ -484,7 +485,7 @@ bool PresetCommandTarget::importFilePreset (const juce::MemoryBlock& block)
     PresetStatus status;
 
     if (devices->getRecords().getPresetStatus (status) && status.isEdited() && settings != nullptr
-        && settings->getPromptEdited()
+        && settings->get (Setting::promptEdited)
         && ! PromptService::confirm (PromptService::Icon::warning, programName,
                                      "The current preset is edited.\nDo you want to import the preset?"))
         return false;

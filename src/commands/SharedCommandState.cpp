@@ -320,9 +320,9 @@ CommandStateSnapshot SharedCommandState::takeSnapshot() const
 
     if (settings != nullptr)
     {
-        s.irProcessingMode = settings->getIrProcessingMode();
-        s.irOutputFormat = settings->getIrOutputFormat();
-        s.wavImportFormat = settings->getWavImportFormat();
+        s.irProcessingMode = settings->get (Setting::irProcessingMode);
+        s.irOutputFormat = settings->get (Setting::irOutputFormat);
+        s.wavImportFormat = settings->get (Setting::wavImportFormat);
     }
 
     return s;

@@ -87,7 +87,7 @@ void SnapshotCommandTarget::openSnapshot (int index)
 void SnapshotCommandTarget::showSnapshotsFolder()
 {
     auto* settings = state.getSettings();
-    const auto folder = settings != nullptr ? settings->getSnapshotsFolder() : juce::File();
+    const auto folder = settings != nullptr ? settings->get (Setting::snapshotsFolder) : juce::File();
 
     if (! folder.isDirectory())
     {

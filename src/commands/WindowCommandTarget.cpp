@@ -103,8 +103,8 @@ bool WindowCommandTarget::perform (const InvocationInfo& info)
             return true;
 
         case Ids::blockLibraryLog:
-            showLogFile (settings != nullptr ? settings->getBlocksFolder() : juce::File(), "block_library.log",
-                         "The Block Library log has not been created.");
+            showLogFile (settings != nullptr ? settings->get (Setting::blocksFolder) : juce::File(),
+                         "block_library.log", "The Block Library log has not been created.");
             return true;
 
         case Ids::viewReleaseNotes:
@@ -138,8 +138,9 @@ bool WindowCommandTarget::performWithWindow (int commandId)
         case Ids::checkForFactoryPresets:  return withWindow ([] (MainWindowControls& w) { w.addPendingCode (4); });
         case Ids::about:                   return withWindow ([] (MainWindowControls& w) { w.showAboutBox(); });
         case Ids::tooltipStatus:
-            return withWindow ([settings = state.getSettings()] (MainWindowControls& w)
-                               { w.setTooltipsEnabled (settings == nullptr || settings->getShowTooltips()); });
+            return withWindow (
+                [settings = state.getSettings()] (MainWindowControls& w)
+                { w.setTooltipsEnabled (settings == nullptr || settings->get (Setting::showTooltips)); });
         default:
             return false;
     }
@@ -158,9 +159,7 @@ void WindowCommandTarget::showDeviceSearch()
     if (auto* mainWindow = state.getMainWindow())
         mainWindow->setCommSuspended (true);
 
-    juce::String input, output;
-    settings->getDefaultMidiPorts (input, output);
-    dialog->showAndDisconnect (input, output);
+    dialog->showAndDisconnect (settings->getDefault (Setting::midiIn), settings->getDefault (Setting::midiOut));
 }
 
 void WindowCommandTarget::deviceSearchEnded (const DeviceSearchControls& dialog)
@@ -172,9 +171,10 @@ void WindowCommandTarget::deviceSearchEnded (const DeviceSearchControls& dialog)
         juce::String inputName, outputName;
         int inputIndex = -1, outputIndex = -1;
         dialog.getChosenPorts (inputName, inputIndex, outputName, outputIndex);
-        const auto samePorts = inputName == settings->getMidiIn() && outputName == settings->getMidiOut();
-        settings->setMidiIn (inputName);
-        settings->setMidiOut (outputName);
+        const auto samePorts =
+            inputName == settings->get (Setting::midiIn) && outputName == settings->get (Setting::midiOut);
+        settings->set (Setting::midiIn, inputName);
+        settings->set (Setting::midiOut, outputName);
         settings->setChosenPortIndexes (inputIndex, outputIndex);
         settings->setUseChosenPortIndexes (true);
         settings->setDeviceChanged (! samePorts);

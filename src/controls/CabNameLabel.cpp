@@ -40,7 +40,7 @@ CabNameLabel::ImportPlan CabNameLabel::planImport (CabFileInfo& record, int bank
         return plan;
     }
 
-    const auto mode = settings != nullptr ? settings->getIrProcessingMode() : (int) IrProcessingMode::none;
+    const auto mode = settings != nullptr ? settings->get (Setting::irProcessingMode) : (int) IrProcessingMode::none;
 
     if (plan.plenex)
     {
@@ -51,7 +51,8 @@ CabNameLabel::ImportPlan CabNameLabel::planImport (CabFileInfo& record, int bank
     else
     {
         plan.mode = (IrProcessingMode) mode;
-        plan.resolution = (CabResolution) (settings != nullptr ? settings->getIrOutputFormat() : (int) CabResolution::standard);
+        plan.resolution = (CabResolution) (settings != nullptr ? settings->get (Setting::irOutputFormat)
+                                                               : (int) CabResolution::standard);
     }
 
     return plan;
@@ -150,7 +151,7 @@ void CabNameLabel::chooseFileToImport()
         return;
 
     if (settings != nullptr)
-        settings->setImportFolder (file.getParentDirectory());
+        settings->set (Setting::importFolder, file.getParentDirectory());
 
     importCabFile (file.getFullPathName());
 }
@@ -239,7 +240,7 @@ void CabNameLabel::exportCabFile()
         return;
 
     if (settings != nullptr)
-        settings->setMruFolder (file.getParentDirectory());
+        settings->set (Setting::mruFolder, file.getParentDirectory());
 
     if (! file.hasFileExtension ("syx"))
         file = juce::File (file.getFullPathName() + ".syx");
@@ -261,7 +262,7 @@ void CabNameLabel::stopListening()
 juce::File CabNameLabel::getStartFolder (bool importFolder) const
 {
     if (settings != nullptr)
-        return importFolder ? settings->getImportFolder() : settings->getMruFolder();
+        return importFolder ? settings->get (Setting::importFolder) : settings->get (Setting::mruFolder);
 
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }

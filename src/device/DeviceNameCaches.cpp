@@ -82,7 +82,7 @@ void DeviceNameCaches::saveEffectDefinitionsCache()
     if (effects == nullptr || settings == nullptr || ! effects->isAnyDefinitionChanged())
         return;
 
-    const auto folder = settings->getEffectDefinitionsFolder();
+    const auto folder = settings->get (Setting::effectDefinitionsFolder);
 
     if (folder == juce::File())
         return;

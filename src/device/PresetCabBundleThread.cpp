@@ -372,8 +372,10 @@ void PresetCabBundleThread::writeSelectedCabs()
         if (! record.ok && record.errorCode != CabFileInfo::finedexCab)
             continue;
 
-        auto resolution = juce::jlimit (1, 3, configuration != nullptr ? configuration->getIrOutputFormat() : 1);
-        auto processing = juce::jlimit (1, 3, configuration != nullptr ? configuration->getIrProcessingMode() : 1);
+        auto resolution =
+            juce::jlimit (1, 3, configuration != nullptr ? configuration->get (Setting::irOutputFormat) : 1);
+        auto processing =
+            juce::jlimit (1, 3, configuration != nullptr ? configuration->get (Setting::irProcessingMode) : 1);
 
         if (cabinets.isHighResCabBank (entry->bank))
         {

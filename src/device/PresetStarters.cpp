@@ -18,7 +18,7 @@ bool PresetStarters::startChangePreset (int preset, bool prompt)
     const auto edited = owner.getRecords().getPresetStatus (status) && status.isEdited();
     auto* settings = owner.getSettings();
 
-    if (prompt && edited && settings != nullptr && settings->getPromptEdited())
+    if (prompt && edited && settings != nullptr && settings->get (Setting::promptEdited))
     {
         const Notice question { Notice::Icon::warning, Ded3DeviceManager::productName, changePresetQuestion };
 

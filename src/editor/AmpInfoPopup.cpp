@@ -120,8 +120,7 @@ void AmpInfoPopup::pollDevice()
 
     if (isVisible() && settings != nullptr)
     {
-        const auto interval =
-            (juce::uint32) Ded3GlobalConfiguration::limitGlobalRefreshRate (settings->getGlobalRefreshRate()) * 100;
+        const auto interval = (juce::uint32) settings->get (Setting::globalRefreshRate) * 100;
         const auto now = MillisecondClock::getMilliseconds();
 
         if (interval != 0 && now - lastPoll > interval)

@@ -55,7 +55,7 @@ void ControlUnitPresetFiles::saveSnapshot()
         return;
 
     const auto name = getPresetFileName();
-    const auto folder = owner.settings != nullptr ? owner.settings->getSnapshotsFolder() : juce::File();
+    const auto folder = owner.settings != nullptr ? owner.settings->get (Setting::snapshotsFolder) : juce::File();
     juce::File file;
 
     if (folder == juce::File() || ! makeUniqueFilePath (folder, name.isEmpty() ? juce::String ("unnamed") : name, ".syx", true, file))
@@ -87,7 +87,7 @@ void ControlUnitPresetFiles::exportPresetFile (bool asTemplate)
     auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 
     if (owner.settings != nullptr)
-        folder = asTemplate ? owner.settings->getTemplatesFolder() : owner.settings->getMruFolder();
+        folder = asTemplate ? owner.settings->get (Setting::templatesFolder) : owner.settings->get (Setting::mruFolder);
 
     auto chosen = PromptService::chooseFileToSave (title, folder.getChildFile (getPresetFileName()), "*.syx");
 
@@ -104,7 +104,7 @@ void ControlUnitPresetFiles::exportPresetFile (bool asTemplate)
     }
 
     if (owner.settings != nullptr)
-        owner.settings->setMruFolder (chosen.getParentDirectory());
+        owner.settings->set (Setting::mruFolder, chosen.getParentDirectory());
 }
 
 void ControlUnitPresetFiles::openBundleExport()

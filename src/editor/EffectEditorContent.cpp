@@ -85,7 +85,7 @@ EffectEditorContent::EffectEditorContent (EffectEditorHost* hostToUse, const Ser
       menus (std::make_unique<EffectEditorMenus> (*this)),
       libraryView (std::make_unique<EffectEditorLibrary> (*this))
 {
-    if (settings != nullptr && settings->getDefaultAmpIdeal())
+    if (settings != nullptr && settings->get (Setting::defaultAmpIdeal))
         pages->rememberedPage[(size_t) BlockType::amplifier] = 1;
 
     setUnscaledBounds (designX, designY, designWidth, designHeight);

@@ -222,8 +222,9 @@ void EffectEditorDeviceEvents::applyDeviceVersion()
         effects->setFirmwareVersion (version.major, version.minor);
 
         if (owner.settings != nullptr)
-            effects->getDefinitionsCache().read (owner.settings->getEffectDefinitionsFolder().getFullPathName(),
-                                                 version.model, version.major, version.minor);
+            effects->getDefinitionsCache().read (
+                owner.settings->get (Setting::effectDefinitionsFolder).getFullPathName(), version.model, version.major,
+                version.minor);
 
         // Definitions of another firmware are dropped: the cache read above stored the file's.
         effects->setFirmwareVersion (version.major, version.minor);
@@ -247,10 +248,10 @@ void EffectEditorDeviceEvents::applyDeviceVersion()
         auto& operations = owner.deviceManager->getOperations();
         const auto mayStart = [&isLinkUp] (const PresetStateMachine& operation) { return ! operation.isRunning() && isLinkUp(); };
 
-        if (owner.settings->getReadPresetsAtStartup() && mayStart (operations.refreshPresetNames))
+        if (owner.settings->get (Setting::readPresetsAtStartup) && mayStart (operations.refreshPresetNames))
             owner.deviceManager->getNames().startRefreshPresetNames();
 
-        if (owner.settings->getReadCabsAtStartup() && mayStart (operations.refreshCabinetNames))
+        if (owner.settings->get (Setting::readCabsAtStartup) && mayStart (operations.refreshCabinetNames))
             owner.deviceManager->getCabinets().startRefreshCabNames (false);
     }
 
@@ -282,6 +283,6 @@ bool EffectEditorDeviceEvents::hasCurrentDefinitions() const
     return effects->hasDefinitions()
            && effects->getParamDefinition (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList) != nullptr
            && owner.deviceManager->getCabinets().hasUserCabNames()
-           && owner.settings->getStoredEditorVersion() == Ded3CommandTarget::editorVersionCode
+           && owner.settings->get (Setting::editorVersion) == Ded3CommandTarget::editorVersionCode
            && ! owner.deviceManager->getWorkers().isEditorRefreshPending();
 }

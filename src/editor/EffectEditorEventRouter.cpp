@@ -67,7 +67,7 @@ void EffectEditorEventRouter::applyPreferenceChange (int changeCode)
     {
         case PreferencesDialog::knobModeChanged:
         {
-            const auto circular = owner.settings != nullptr && owner.settings->getKnobTracking() == 2;
+            const auto circular = owner.settings != nullptr && owner.settings->get (Setting::knobTracking) == 2;
 
             for (auto* control : owner.pageControls)
                 if (auto* knob = dynamic_cast<Z3RotaryKnob*> (control))

@@ -103,7 +103,7 @@ void EffectEditorGlobalScale::exportImportGlobalScale (bool exportScale)
                                 ? scale.intValue + 1
                                 : 1;
 
-        const auto folder = settings != nullptr ? settings->getMruFolder() : documents;
+        const auto folder = settings != nullptr ? settings->get (Setting::mruFolder) : documents;
         const auto name = juce::String::formatted ("global-scale-%02d", number);
         auto proposal = folder.getChildFile (name + globalScaleExtension);
         makeUniqueFilePath (folder, name, globalScaleExtension, false, proposal);
@@ -114,7 +114,7 @@ void EffectEditorGlobalScale::exportImportGlobalScale (bool exportScale)
             return;
 
         if (settings != nullptr)
-            settings->setMruFolder (chosen.getParentDirectory());
+            settings->set (Setting::mruFolder, chosen.getParentDirectory());
 
         if (! chosen.getFileName().endsWithIgnoreCase (globalScaleExtension))
             chosen = juce::File (chosen.getFullPathName() + globalScaleExtension);
@@ -125,14 +125,15 @@ void EffectEditorGlobalScale::exportImportGlobalScale (bool exportScale)
         return;
     }
 
-    const auto chosen = PromptService::chooseFileToOpen ("Import Global Scale", settings != nullptr ? settings->getImportFolder() : documents,
-                                                         globalScalePattern);
+    const auto chosen = PromptService::chooseFileToOpen (
+        "Import Global Scale", settings != nullptr ? settings->get (Setting::importFolder) : documents,
+        globalScalePattern);
 
     if (chosen == juce::File())
         return;
 
     if (settings != nullptr)
-        settings->setImportFolder (chosen.getParentDirectory());
+        settings->set (Setting::importFolder, chosen.getParentDirectory());
 
     juce::StringArray values;
     GlobalScaleRecord record;

@@ -478,7 +478,7 @@ void EffectEditorLibrary::deleteLibraryItem()
 
 void EffectEditorLibrary::showLibraryItemFolder()
 {
-    auto shown = owner.settings != nullptr ? owner.settings->getBlocksFolder() : juce::File();
+    auto shown = owner.settings != nullptr ? owner.settings->get (Setting::blocksFolder) : juce::File();
 
     if (const auto* entry = owner.blockLibrary != nullptr ? owner.blockLibrary->findEntryByIndex (getSelectedEntryIndex()) : nullptr)
         shown = juce::File::isAbsolutePath (entry->getFile()) ? juce::File (entry->getFile()) : juce::File();

@@ -588,7 +588,7 @@ void EffectEditorPages::applyMouseScrolling()
     if (owner.settings == nullptr)
         return;
 
-    const auto mode = owner.settings->getMouseScrolling();
+    const auto mode = owner.settings->get (Setting::mouseScrolling);
 
     for (auto* control : owner.pageControls)
     {
@@ -613,7 +613,7 @@ void EffectEditorPages::applyMouseScrolling()
 
 void EffectEditorPages::applyKnobContrast()
 {
-    const auto setting = owner.settings != nullptr ? owner.settings->getKnobContrast() : 0;
+    const auto setting = owner.settings != nullptr ? owner.settings->get (Setting::knobContrast) : 0;
     const auto contrast = setting == 1 ? 0.5f : (setting == 2 ? 0.75f : 1.0f);
 
     for (auto* control : owner.pageControls)

@@ -125,7 +125,7 @@ void KR5EffectEditorContent::showBlock (juce::uint16 blockId, bool refresh)
             pages->rebuildPages();
 
         if (blockId != 0 && currentBlockType == BlockType::cabinet && settings != nullptr
-            && settings->getRefreshScratchpads())
+            && settings->get (Setting::refreshScratchpads))
             router->getDeviceEvents().startCabNameRefresh (true);
     }
 

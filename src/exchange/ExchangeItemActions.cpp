@@ -187,7 +187,8 @@ void ExchangeItemActions::auditionSelected()
 
 void ExchangeItemActions::saveToDisk (bool cabs, const juce::MemoryBlock& data, const juce::String& fileName)
 {
-    juce::String folder = dialog.settings != nullptr ? dialog.settings->getMruFolder().getFullPathName() : juce::String();
+    juce::String folder =
+        dialog.settings != nullptr ? dialog.settings->get (Setting::mruFolder).getFullPathName() : juce::String();
     getExistingFolderOrDocuments (folder);
 
     // The service's name is only a proposal: made legal, it cannot leave the folder.
@@ -209,5 +210,5 @@ void ExchangeItemActions::saveToDisk (bool cabs, const juce::MemoryBlock& data, 
     }
 
     if (dialog.settings != nullptr)
-        dialog.settings->setMruFolder (chosen.getParentDirectory());
+        dialog.settings->set (Setting::mruFolder, chosen.getParentDirectory());
 }

@@ -30,7 +30,7 @@ ZibChangeWindow::ZibChangeWindow (SkinManager* skin, GlobalConfiguration* settin
     setContentNonOwned (&dialog, dialogHasSize);
 
     if (settings != nullptr)
-        restorePlace (settings->getExchangeWindowState());
+        restorePlace (settings->get (Setting::exchangeWindowState));
 }
 
 ZibChangeWindow::~ZibChangeWindow()
@@ -41,7 +41,7 @@ ZibChangeWindow::~ZibChangeWindow()
 void ZibChangeWindow::closeButtonPressed()
 {
     if (settings != nullptr)
-        settings->setExchangeWindowState (getWindowStateAsString());
+        settings->set (Setting::exchangeWindowState, getWindowStateAsString());
 
     dialog.deactivate();
     setVisible (false);

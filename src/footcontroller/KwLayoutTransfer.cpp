@@ -42,7 +42,7 @@ bool isNewer (const DeviceVersionInfo& file, const DeviceVersionInfo& device)
 void KwLayoutTransfer::exportLayouts (const KwLayoutArray& layouts, const DeviceVersionInfo& device)
 {
     auto* settings = services.settings;
-    const auto folder = settings != nullptr ? settings->getMruFolder() : documentsFolder();
+    const auto folder = settings != nullptr ? settings->get (Setting::mruFolder) : documentsFolder();
     auto suggested = folder;
 
     if (layouts.size() == 1)
@@ -56,7 +56,7 @@ void KwLayoutTransfer::exportLayouts (const KwLayoutArray& layouts, const Device
         return;
 
     if (settings != nullptr)
-        settings->setMruFolder (chosen.getParentDirectory());
+        settings->set (Setting::mruFolder, chosen.getParentDirectory());
 
     if (! chosen.getFileName().endsWithIgnoreCase (extension))
         chosen = chosen.getSiblingFile (chosen.getFileName() + extension);
@@ -68,14 +68,14 @@ void KwLayoutTransfer::exportLayouts (const KwLayoutArray& layouts, const Device
 void KwLayoutTransfer::importLayouts (bool all, int currentLayout, const DeviceVersionInfo& device)
 {
     auto* settings = services.settings;
-    const auto chosen = PromptService::chooseFileToOpen (openTitle, settings != nullptr ? settings->getImportFolder() : documentsFolder(),
-                                                         filePattern);
+    const auto chosen = PromptService::chooseFileToOpen (
+        openTitle, settings != nullptr ? settings->get (Setting::importFolder) : documentsFolder(), filePattern);
 
     if (chosen == juce::File())
         return;
 
     if (settings != nullptr)
-        settings->setImportFolder (chosen.getParentDirectory());
+        settings->set (Setting::importFolder, chosen.getParentDirectory());
 
     KwLayoutArray layouts;
     DeviceVersionInfo fromFile;

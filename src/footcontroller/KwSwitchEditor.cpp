@@ -121,7 +121,7 @@ KwSwitchEditor::KwSwitchEditor (const Services& deviceServices, const SkinManage
     refreshLayoutButtons();
     setSwitchViewMode (0);
 
-    const auto kwDevice = getServices().settings != nullptr ? getServices().settings->getKwDevice() : 0;
+    const auto kwDevice = getServices().settings != nullptr ? getServices().settings->get (Setting::kwDevice) : 0;
     setShowAs (kwDevice == 3 ? threeSwitches : kwDevice == 6 ? va6 : kwDevice == 9 ? kr5 : vo12);
 
     if (auto* first = getSwitchControl (0))
@@ -288,7 +288,7 @@ void KwSwitchEditor::setShowAs (int arrangement)
     showAs = juce::jlimit (0, numViews - 1, arrangement);
 
     if (auto* settings = getServices().settings)
-        settings->setKwDevice (arrangementSwitchCounts[showAs]);
+        settings->set (Setting::kwDevice, arrangementSwitchCounts[showAs]);
 
     setToggle (findWidget ("Switches", "btnShow3"), showAs == threeSwitches || showAs == kr5);
     setToggle (findWidget ("Switches", "btnShow6"), showAs == va6);
@@ -405,8 +405,9 @@ void KwSwitchEditor::chooseLayout (int index)
     }
     else
     {
-        if (index == masterLayout && getServices().settings != nullptr && getServices().settings->getPromptKwMlm()
-            && ! SwitchEditorSupport::confirm (getUiText (texts, masterLayoutWarningText)))
+        if (index == masterLayout && getServices().settings != nullptr
+            && getServices().settings->get (Setting::promptKwMlm)
+            && !SwitchEditorSupport::confirm (getUiText (texts, masterLayoutWarningText)))
             index = currentLayout;
 
         selectLayout (index, false);

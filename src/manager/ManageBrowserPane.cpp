@@ -77,7 +77,7 @@ void ManageBrowserPane::showForTab()
         browser->setEmptyListText (emptyBrowserText (tab));
     }
 
-    setScratchpad (settings != nullptr ? settings->getBrowserScratchpad() : scratchpad);
+    setScratchpad (settings != nullptr ? settings->get (Setting::browserScratchpad) : scratchpad);
 
     if (window.widgets->btnAutoAudition != nullptr)
         window.widgets->btnAutoAudition->setToggleState (false, juce::dontSendNotification);
@@ -85,9 +85,9 @@ void ManageBrowserPane::showForTab()
     if (auto* splitter = window.widgets->windowSplitter.get())
     {
         splitterProportion = settings == nullptr ? splitterProportion
-                             : isCabTab (tab)    ? settings->getBrowserSplitterCab()
+                             : isCabTab (tab)    ? settings->get (Setting::browserSplitterCab)
                              : tab == ZibManageDialog::presetsTab || tab == ZibManageDialog::profilesTab
-                                 ? settings->getBrowserSplitterPreset()
+                                 ? settings->get (Setting::browserSplitterPreset)
                                  : splitterProportion;
         splitter->setPositionProportion (splitterProportion, false);
         window.layoutPanes();
@@ -101,16 +101,16 @@ void ManageBrowserPane::storeOnClose()
         const auto tab = window.currentTab;
 
         if (isCabTab (tab))
-            settings->setBrowserScratchpad (scratchpad);
+            settings->set (Setting::browserScratchpad, scratchpad);
 
         if (auto* splitter = window.widgets->windowSplitter.get())
         {
             const auto proportion = splitter->getPositionProportion();
 
             if (tab == ZibManageDialog::presetsTab)
-                settings->setBrowserSplitterPreset (proportion);
+                settings->set (Setting::browserSplitterPreset, proportion);
             else if (isCabTab (tab))
-                settings->setBrowserSplitterCab (proportion);
+                settings->set (Setting::browserSplitterCab, proportion);
         }
     }
 

@@ -222,7 +222,7 @@ void ManageJobs::preparePendingOperation()
 
     const auto* settings = window.getServices().settings;
 
-    if (sources > quietOperationSize && settings != nullptr && settings->getPromptManagerWaitTime()
+    if (sources > quietOperationSize && settings != nullptr && settings->get (Setting::promptManagerWaitTime)
         && ! PromptService::confirm (PromptService::Icon::warning, window.windowTitle, getUiText (waitTimeText)))
     {
         pane.opPending = false;

@@ -30,7 +30,7 @@ void ManageSearch::applySearch (const juce::String& text)
         return;
 
     const auto* settings = window.getServices().settings;
-    const auto searchNumbers = settings == nullptr || settings->getSearchNumberAndName();
+    const auto searchNumbers = settings == nullptr || settings->get (Setting::searchNumberAndName);
     const auto count = juce::jmin (slotList->getNumCells(), (int) pane->entries.size());
     ScrollableListCell* firstMatch = nullptr;
 

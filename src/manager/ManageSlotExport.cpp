@@ -68,7 +68,7 @@ void ManageSlotExport::finishExport()
 {
     const auto sources = window.currentPane->opSlots;
     auto* settings = window.getServices().settings;
-    juce::String folder = settings != nullptr ? settings->getMruFolder().getFullPathName() : juce::String();
+    juce::String folder = settings != nullptr ? settings->get (Setting::mruFolder).getFullPathName() : juce::String();
     getExistingFolderOrDocuments (folder);
     const auto startFolder = fileFromFullPath (folder);
     const auto title = getUiText (exportTitleText);
@@ -97,7 +97,7 @@ void ManageSlotExport::finishExport()
     const juce::ScopeGuard storeFolder { [settings, remembered]
                                          {
                                              if (settings != nullptr)
-                                                 settings->setMruFolder (remembered);
+                                                 settings->set (Setting::mruFolder, remembered);
                                          } };
 
     for (auto slot : sources)

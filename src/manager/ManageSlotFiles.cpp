@@ -202,7 +202,8 @@ void ManageSlotFiles::importFileToSlot()
                            : isCabTab (window.currentTab)  ? getUiText (importCabTitleText)
                                                     : juce::String();
         auto* settings = window.getServices().settings;
-        juce::String folder = settings != nullptr ? settings->getImportFolder().getFullPathName() : juce::String();
+        juce::String folder =
+            settings != nullptr ? settings->get (Setting::importFolder).getFullPathName() : juce::String();
         getExistingFolderOrDocuments (folder);
 
         const auto chosen = PromptService::chooseFileToOpen (title, fileFromFullPath (folder), "*.syx");
@@ -210,7 +211,7 @@ void ManageSlotFiles::importFileToSlot()
         if (chosen != juce::File())
         {
             if (settings != nullptr)
-                settings->setImportFolder (chosen.getParentDirectory());
+                settings->set (Setting::importFolder, chosen.getParentDirectory());
 
             juce::MemoryBlock bytes;
 
@@ -277,8 +278,8 @@ bool ManageSlotFiles::convertItemToCab (const BrowserItem& item, juce::MemoryBlo
         return false;
 
     const auto* settings = window.getServices().settings;
-    auto mode = settings != nullptr ? settings->getIrProcessingMode() : (int) IrProcessingMode::none;
-    auto resolution = settings != nullptr ? settings->getIrOutputFormat() : (int) CabResolution::standard;
+    auto mode = settings != nullptr ? settings->get (Setting::irProcessingMode) : (int) IrProcessingMode::none;
+    auto resolution = settings != nullptr ? settings->get (Setting::irOutputFormat) : (int) CabResolution::standard;
 
     if (window.currentTab == ZibManageDialog::plenexCabsTab)
     {

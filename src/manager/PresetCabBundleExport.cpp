@@ -312,7 +312,7 @@ void PresetCabBundleExport::exportToFile()
     if (bundle.preset.data.isEmpty())
         return;
 
-    juce::String folder = settings != nullptr ? settings->getMruFolder().getFullPathName() : juce::String();
+    juce::String folder = settings != nullptr ? settings->get (Setting::mruFolder).getFullPathName() : juce::String();
     getExistingFolderOrDocuments (folder);
 
     const auto name = juce::File::createLegalFileName (bundle.preset.name.trim());
@@ -336,7 +336,7 @@ void PresetCabBundleExport::exportToFile()
     }
 
     if (settings != nullptr)
-        settings->setMruFolder (chosen.getParentDirectory());
+        settings->set (Setting::mruFolder, chosen.getParentDirectory());
 
     closeDialog();
 }

@@ -253,7 +253,7 @@ void ZibManageDialog::showIntroduction()
     introShown = true;
     const auto* settings = getServices().settings;
 
-    if (settings != nullptr && settings->getPromptManagerLoad())
+    if (settings != nullptr && settings->get (Setting::promptManagerLoad))
         PromptService::showMessageAsync (PromptService::Icon::none, windowTitle, getUiText (introductionText));
 }
 

@@ -314,7 +314,7 @@ void SongSectionControls::auditionSection (int section)
     // Changing the preset throws away an edited one: ask first, as every other preset change does.
     PresetStatus status;
 
-    if (services.devices != nullptr && services.settings != nullptr && services.settings->getPromptEdited()
+    if (services.devices != nullptr && services.settings != nullptr && services.settings->get (Setting::promptEdited)
         && services.devices->getRecords().getPresetStatus (status) && status.isEdited()
         && ! PromptService::confirm (PromptService::Icon::warning, Ded3DeviceManager::productName,
                                      PresetStarters::changePresetQuestion))

@@ -190,7 +190,7 @@ juce::String SongSetListFiles::readSetListFile (const juce::File& file, DeviceVe
 juce::File SongSetListFiles::getExportFolder() const
 {
     if (auto* settings = context.settings)
-        return settings->getMruFolder();
+        return settings->get (Setting::mruFolder);
 
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }
@@ -198,7 +198,7 @@ juce::File SongSetListFiles::getExportFolder() const
 juce::File SongSetListFiles::getImportFolder() const
 {
     if (auto* settings = context.settings)
-        return settings->getImportFolder();
+        return settings->get (Setting::importFolder);
 
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 }
@@ -206,13 +206,13 @@ juce::File SongSetListFiles::getImportFolder() const
 void SongSetListFiles::storeExportFolder (const juce::File& chosen)
 {
     if (auto* settings = context.settings)
-        settings->setMruFolder (chosen.getParentDirectory());
+        settings->set (Setting::mruFolder, chosen.getParentDirectory());
 }
 
 void SongSetListFiles::storeImportFolder (const juce::File& chosen)
 {
     if (auto* settings = context.settings)
-        settings->setImportFolder (chosen.getParentDirectory());
+        settings->set (Setting::importFolder, chosen.getParentDirectory());
 }
 
 juce::File SongSetListFiles::chooseExportFile (const juce::String& title, const juce::String& baseName,

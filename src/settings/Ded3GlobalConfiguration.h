@@ -5,9 +5,9 @@
 #include <atomic>
 
 /**
-    The settings of the third device generation: the generation's keys, the poll intervals that
-    every polling panel and the polling thread compare against, the poll hold count, and the
-    run-time values of the connected device and of the device dialog's choice.
+    The settings of the third device generation: the poll intervals that every polling panel and
+    the polling thread compare against, set from Setting::globalRefreshRate, the poll hold count,
+    and the run-time values of the connected device and of the device dialog's choice.
 
     The poll intervals may be read from any thread; everything else belongs to the message thread.
 */
@@ -17,71 +17,11 @@ public:
     Ded3GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName,
                              const juce::String& colourFile, const SettingsStorage& settingsStorage);
 
-    /** Reads the generation's keys, then the shared ones, then sets the poll intervals. */
+    /** Reads the keys, then sets the poll intervals. */
     void loadSettings() override;
 
-    /** Hands the generation's keys, then the shared ones, to the settings file. */
-    void saveSettings() override;
-
     //==============================================================================
-    bool getExportStripGlobals() const noexcept { return exportStripGlobals; }
-    void setExportStripGlobals (bool shouldStrip) noexcept { exportStripGlobals = shouldStrip; }
-
-    bool getSnapshotStripGlobals() const noexcept { return snapshotStripGlobals; }
-    void setSnapshotStripGlobals (bool shouldStrip) noexcept { snapshotStripGlobals = shouldStrip; }
-
-    bool getPromptEdited() const noexcept { return promptEdited; }
-    void setPromptEdited (bool shouldPrompt) noexcept { promptEdited = shouldPrompt; }
-
-    bool getDefaultAllBanks() const noexcept { return defaultAllBanks; }
-    void setDefaultAllBanks (bool shouldDefault) noexcept { defaultAllBanks = shouldDefault; }
-
-    int getKwDevice() const noexcept { return kwDevice; }
-    void setKwDevice (int device) noexcept { kwDevice = device; }
-
-    bool getPromptKwMlm() const noexcept { return promptKwMlm; }
-    void setPromptKwMlm (bool shouldPrompt) noexcept { promptKwMlm = shouldPrompt; }
-
-    bool getDefaultAmpIdeal() const noexcept { return defaultAmpIdeal; }
-    void setDefaultAmpIdeal (bool shouldDefault) noexcept { defaultAmpIdeal = shouldDefault; }
-
-    bool getRefreshScratchpads() const noexcept { return refreshScratchpads; }
-    void setRefreshScratchpads (bool shouldRefresh) noexcept { refreshScratchpads = shouldRefresh; }
-
-    bool getReadPresetsAtStartup() const noexcept { return readPresetsAtStartup; }
-    void setReadPresetsAtStartup (bool shouldRead) noexcept { readPresetsAtStartup = shouldRead; }
-
-    bool getReadCabsAtStartup() const noexcept { return readCabsAtStartup; }
-    void setReadCabsAtStartup (bool shouldRead) noexcept { readCabsAtStartup = shouldRead; }
-
-    bool getPresetPickerSort() const noexcept { return presetPickerSort; }
-    void setPresetPickerSort (bool shouldSort) noexcept { presetPickerSort = shouldSort; }
-
-    /** GLOBAL_REFRESH_RATE, 1 to 3: the multiplier of the panel poll intervals. */
-    int getGlobalRefreshRate() const noexcept { return globalRefreshRate; }
-
-    /** Clears the poll intervals, stores the rate (limited to 1..3) and sets the intervals anew. */
-    void setGlobalRefreshRate (int rate);
-
-    juce::String getLevelingWindowState() const { return levelingWindowState; }
-    void setLevelingWindowState (const juce::String& state) { levelingWindowState = state; }
-
-    /** PRESET_MRU: the recent presets as a comma list of preset numbers. */
-    juce::String getPresetMru() const { return presetMru; }
-    void setPresetMru (const juce::String& numbers) { presetMru = numbers; }
-
-    /** KNOB_CONTRAST, 1 to 3 (others give 3). */
-    int getKnobContrast() const noexcept { return knobContrast; }
-    void setKnobContrast (int contrast);
-
-    static int limitGlobalRefreshRate (int rate) { return juce::jlimit (1, 3, rate); }
-    static int limitKnobContrast (int contrast)
-    {
-        return juce::isPositiveAndNotGreaterThan (contrast - 1, 2) ? contrast : 3;
-    }
-
-    //==============================================================================
-    /** Sets the eight poll intervals from GLOBAL_REFRESH_RATE (r): 750, 500, r x 100, r x 33,
+    /** Sets the eight poll intervals from Setting::globalRefreshRate (r): 750, 500, r x 100, r x 33,
         r x 33, r x 600, r x 100 and r x 500 ms. */
     void updatePollIntervals();
 
@@ -130,27 +70,9 @@ public:
     bool getDeviceChanged() const noexcept { return deviceChanged; }
     void setDeviceChanged (bool changed) noexcept { deviceChanged = changed; }
 
-protected:
-    /** The product's defaults of the two start-up read keys. */
-    bool readPresetsDefault = true;
-    bool readCabsDefault = true;
-
 private:
-    bool exportStripGlobals = false;
-    bool snapshotStripGlobals = false;
-    bool promptEdited = false;
-    bool defaultAllBanks = true;
-    int kwDevice = 12;
-    bool promptKwMlm = true;
-    bool defaultAmpIdeal = false;
-    bool refreshScratchpads = true;
-    bool readPresetsAtStartup = true;
-    bool readCabsAtStartup = true;
-    bool presetPickerSort = false;
-    int globalRefreshRate = 1;
-    juce::String levelingWindowState;
-    juce::String presetMru;
-    int knobContrast = 3;
+    /** Sets the poll intervals anew when the refresh rate changes. */
+    void keyChanged (std::string_view name) override;
 
     std::atomic<juce::uint32> statusPollInterval{ 0 }, blockPollInterval{ 0 }, paramPollInterval{ 0 },
         livePollInterval{ 0 }, livePollInterval2{ 0 }, slowPollInterval{ 0 }, panelPollInterval{ 0 },

@@ -5,12 +5,10 @@
 #include "settings/FileHelpers.h"
 
 #include <charconv>
+#include <type_traits>
 
 namespace
 {
-/** The splitters' default: the single-precision 0.3 widened to double, as earlier versions wrote it. */
-constexpr double defaultSplitterPosition = (double) 0.3f;
-
 XmlPropertiesFile::Options makeSettingsFileOptions (int saveDelayMilliseconds)
 {
     XmlPropertiesFile::Options options;
@@ -19,25 +17,16 @@ XmlPropertiesFile::Options makeSettingsFileOptions (int saveDelayMilliseconds)
 }
 } // namespace
 
-GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiInName, const juce::String& defaultMidiOutName,
+GlobalConfiguration::GlobalConfiguration (const juce::String& defaultMidiIn, const juce::String& defaultMidiOut,
                                           const juce::String& colourFile, const SettingsStorage& settingsStorage)
     : storage (settingsStorage)
-    , defaultMidiIn (defaultMidiInName)
-    , defaultMidiOut (defaultMidiOutName)
     , colourFileName (colourFile.isNotEmpty() ? colourFile : juce::String ("color-assignments.dat"))
     , workFolder (SettingsStorage::programFolderIn (settingsStorage.documentsFolder))
 {
-    const auto documents = fileToText (storage.documentsFolder);
+    productDefaults[Setting::midiIn.name] = defaultMidiIn;
+    productDefaults[Setting::midiOut.name] = defaultMidiOut;
 
-    mruDirectory = fileToText (workFolder);
-    importDirectory = documents;
-    sysExInfoDirectory = documents;
-    snapshotsDirectory = fileToText (getWorkSubFolder ("presets", "snapshots"));
-    effectDefinitionsDirectory = fileToText (storage.applicationDataFolder);
-    blocksDirectory = fileToText (getWorkSubFolder ("blocks"));
-    templatesDirectory = fileToText (getWorkSubFolder ("presets", "templates"));
-    midiIn = defaultMidiIn;
-    midiOut = defaultMidiOut;
+    Setting::forEachKey ([this] (const auto& key) { setStartValue (key); });
 }
 
 GlobalConfiguration::~GlobalConfiguration()
@@ -140,45 +129,8 @@ void GlobalConfiguration::loadSettings()
     if (file == nullptr)
         return;
 
-    const auto documents = fileToText (storage.documentsFolder);
-
-    mruDirectory = file->getValue ("MRU_DIRECTORY", fileToText (workFolder));
-    importDirectory = file->getValue ("MRU_DIR_IMPORT", documents);
-    sysExInfoDirectory = file->getValue ("MRU_SYSEX_INFO", documents);
-    mainWindowState = file->getValue ("MAIN_WINDOW_STATE");
-    exchangeWindowState = file->getValue ("ZIBCHANGE_WINDOW_STATE");
-    snapshotsDirectory = file->getValue ("SNAPSHOTS_DIR", fileToText (getWorkSubFolder ("presets", "snapshots")));
-    effectDefinitionsDirectory = file->getValue ("EFFECT_DEFS_DIR", fileToText (storage.applicationDataFolder));
-    blocksDirectory = file->getValue ("BLOCKS_DEFS_DIR", fileToText (getWorkSubFolder ("blocks")));
-    templatesDirectory = file->getValue ("TEMPLATES_DIR", fileToText (getWorkSubFolder ("presets", "templates")));
+    Setting::forEachKey ([this, file] (const auto& key) { loadKey (*file, key); });
     createTemplatesFolder();
-    midiIn = portNameOrDefault (file->getValue ("MIDI_IN", defaultMidiIn), defaultMidiIn);
-    midiOut = portNameOrDefault (file->getValue ("MIDI_OUT", defaultMidiOut), defaultMidiOut);
-    mouseScrolling = limitMouseScrolling (file->getIntValue ("MOUSE_SCROLLING", 1));
-    knobTracking = limitKnobTracking (file->getIntValue ("KNOB_TRACKING", 1));
-    language = 1; // only English exists: a stored LANGUAGE is ignored
-    promptManagerLoad = file->getBoolValue ("PROMPT_MANAGER_LOAD", true);
-    promptManagerWaitTime = file->getBoolValue ("PROMPT_MANAGER_WAIT_TIME", true);
-    promptManagerResync = file->getBoolValue ("PROMPT_MANAGER_RESYNC", true);
-    showTooltips = file->getBoolValue ("SHOW_TOOLTIPS", true);
-    checkForUpdate = file->getBoolValue ("CHECK_FOR_UPDATE", true);
-    allowMoreThanOne = file->getBoolValue ("ALLOW_MORE_THAN_ONE", false);
-    searchNumberAndName = file->getBoolValue ("SEARCH_NUMBER_AND_NAME", true);
-    browserRecurseDirectories = file->getBoolValue ("BROWSER_RECURSE_DIRECTORIES", true);
-    browserPresetClearList = file->getBoolValue ("BROWSER_PRESET_CLEAR_LIST", true);
-    browserCabClearList = file->getBoolValue ("BROWSER_CAB_CLEAR_LIST", true);
-    browserScratchpad = file->getIntValue ("BROWSER_SCRATCHPAD", 0);
-    browserSplitterPreset = file->getDoubleValue ("BROWSER_SPLITTER_PRESET", defaultSplitterPosition);
-    browserSplitterCab = file->getDoubleValue ("BROWSER_SPLITTER_CAB", defaultSplitterPosition);
-    checkAutoPauseOnResync = file->getBoolValue ("CHECK_AUTO_PAUSE_ON_RESYNC", true);
-    irProcessingMode = limitIrProcessingMode (file->getIntValue ("IR_PROCESSING_MODE", 3));
-    irOutputFormat = limitIrOutputFormat (file->getIntValue ("IR_OUTPUT_FORMAT", 2));
-    wavImportFormat = limitWavImportFormat (file->getIntValue ("WAV_IMPORT_FORMAT", 3));
-    storedEditorVersion = file->getIntValue ("EDITOR_VERSION", 0);
-    presetsPrompt = file->getBoolValue ("PRESETS_PROMPT", false);
-    presetsVersionMajor = file->getIntValue ("PRESETS_VERSION_MAJOR", 0);
-    presetsVersionMinor = file->getIntValue ("PRESETS_VERSION_MINOR", 0);
-
     loadColourAssignments();
 }
 
@@ -189,43 +141,83 @@ void GlobalConfiguration::saveSettings()
     if (file == nullptr)
         return;
 
-    file->setValue ("MRU_DIRECTORY", mruDirectory);
-    file->setValue ("MRU_DIR_IMPORT", importDirectory);
-    file->setValue ("MRU_SYSEX_INFO", sysExInfoDirectory);
-    file->setValue ("MAIN_WINDOW_STATE", mainWindowState);
-    file->setValue ("ZIBCHANGE_WINDOW_STATE", exchangeWindowState);
-    file->setValue ("SNAPSHOTS_DIR", snapshotsDirectory);
-    file->setValue ("EFFECT_DEFS_DIR", effectDefinitionsDirectory);
-    file->setValue ("BLOCKS_DEFS_DIR", blocksDirectory);
-    file->setValue ("TEMPLATES_DIR", templatesDirectory);
-    file->setValue ("MIDI_IN", midiIn);
-    file->setValue ("MIDI_OUT", midiOut);
-    file->setValue ("MOUSE_SCROLLING", mouseScrolling);
-    file->setValue ("KNOB_TRACKING", knobTracking);
-    file->setValue ("LANGUAGE", language);
-    file->setValue ("PROMPT_MANAGER_LOAD", promptManagerLoad);
-    file->setValue ("PROMPT_MANAGER_WAIT_TIME", promptManagerWaitTime);
-    file->setValue ("PROMPT_MANAGER_RESYNC", promptManagerResync);
-    file->setValue ("SHOW_TOOLTIPS", showTooltips);
-    file->setValue ("CHECK_FOR_UPDATE", checkForUpdate);
-    file->setValue ("ALLOW_MORE_THAN_ONE", allowMoreThanOne);
-    file->setValue ("SEARCH_NUMBER_AND_NAME", searchNumberAndName);
-    file->setValue ("BROWSER_RECURSE_DIRECTORIES", browserRecurseDirectories);
-    file->setValue ("BROWSER_PRESET_CLEAR_LIST", browserPresetClearList);
-    file->setValue ("BROWSER_CAB_CLEAR_LIST", browserCabClearList);
-    file->setValue ("BROWSER_SCRATCHPAD", browserScratchpad);
-    file->setValue ("BROWSER_SPLITTER_PRESET", doubleToText (browserSplitterPreset));
-    file->setValue ("BROWSER_SPLITTER_CAB", doubleToText (browserSplitterCab));
-    file->setValue ("CHECK_AUTO_PAUSE_ON_RESYNC", checkAutoPauseOnResync);
-    file->setValue ("IR_PROCESSING_MODE", irProcessingMode);
-    file->setValue ("IR_OUTPUT_FORMAT", irOutputFormat);
-    file->setValue ("WAV_IMPORT_FORMAT", wavImportFormat);
-    file->setValue ("EDITOR_VERSION", ProgramVersion::packed);
-    file->setValue ("PRESETS_PROMPT", presetsPrompt);
-    file->setValue ("PRESETS_VERSION_MAJOR", presetsVersionMajor);
-    file->setValue ("PRESETS_VERSION_MINOR", presetsVersionMinor);
-
+    Setting::forEachKey ([this, file] (const auto& key) { saveKey (*file, key); });
     saveColourAssignments();
+}
+
+void GlobalConfiguration::keyChanged (std::string_view)
+{
+}
+
+//==============================================================================
+const juce::var& GlobalConfiguration::getStored (const char* name) const
+{
+    const auto found = values.find (name);
+
+    if (found != values.end())
+        return found->second;
+
+    jassertfalse; // every key of the table has a value from the start
+    static const juce::var none;
+    return none;
+}
+
+template <typename Value>
+void GlobalConfiguration::setStartValue (const SettingKey<Value>& key)
+{
+    values[key.name] = juce::VariantConverter<Value>::toVar (key.valueBeforeReading.value_or (getDefault (key)));
+}
+
+void GlobalConfiguration::setStartValue (const FolderSettingKey& key)
+{
+    values[key.name] = getDefaultText (key);
+}
+
+template <typename Value>
+void GlobalConfiguration::loadKey (const juce::PropertySet& file, const SettingKey<Value>& key)
+{
+    const auto fallback = getDefault (key);
+    Value value;
+
+    if constexpr (std::is_same_v<Value, bool>)
+        value = file.getBoolValue (key.name, fallback);
+    else if constexpr (std::is_same_v<Value, int>)
+        value = file.getIntValue (key.name, fallback);
+    else if constexpr (std::is_same_v<Value, double>)
+        value = file.getDoubleValue (key.name, fallback);
+    else
+        value = file.getValue (key.name, fallback);
+
+    value = limited (key, value);
+
+    // A text that the range rule leaves empty reads as the default (a blank port name as the
+    // product's port).
+    if constexpr (std::is_same_v<Value, juce::String>)
+        if (value.isEmpty())
+            value = fallback;
+
+    values[key.name] = juce::VariantConverter<Value>::toVar (value);
+}
+
+void GlobalConfiguration::loadKey (const juce::PropertySet& file, const FolderSettingKey& key)
+{
+    values[key.name] = file.getValue (key.name, getDefaultText (key));
+}
+
+template <typename Value>
+void GlobalConfiguration::saveKey (juce::PropertySet& file, const SettingKey<Value>& key) const
+{
+    if constexpr (std::is_same_v<Value, double>)
+        file.setValue (key.name, doubleToText (get (key)));
+    else if constexpr (std::is_same_v<Value, int>)
+        file.setValue (key.name, &key == &Setting::editorVersion ? ProgramVersion::packed : get (key));
+    else
+        file.setValue (key.name, get (key));
+}
+
+void GlobalConfiguration::saveKey (juce::PropertySet& file, const FolderSettingKey& key) const
+{
+    file.setValue (key.name, getStored (key.name));
 }
 
 //==============================================================================
@@ -269,91 +261,40 @@ juce::String GlobalConfiguration::saveColourAssignments()
 }
 
 //==============================================================================
-juce::File GlobalConfiguration::getFolderOrDocuments (juce::String& folderText) const
+juce::String GlobalConfiguration::getDefaultText (const FolderSettingKey& key) const
 {
-    getExistingFolderOrDocuments (folderText, storage.documentsFolder);
-    return fileFromFullPath (folderText);
-}
+    using Place = FolderSettingKey::Place;
+    const auto place = key.place == Place::workFolder  ? workFolder
+                     : key.place == Place::documents ? storage.documentsFolder
+                                                     : storage.applicationDataFolder;
 
-juce::File GlobalConfiguration::getWorkSubFolder (const char* name, const char* subName) const
-{
-    if (workFolder == juce::File())
+    if (place == juce::File())
         return {};
 
-    const auto folder = workFolder.getChildFile (name);
-    return subName != nullptr ? folder.getChildFile (subName) : folder;
+    return (key.subPath != nullptr ? place.getChildFile (key.subPath) : place).getFullPathName();
 }
 
-juce::String GlobalConfiguration::fileToText (const juce::File& file)
+juce::File GlobalConfiguration::get (const FolderSettingKey& key)
 {
-    return file == juce::File() ? juce::String() : file.getFullPathName();
+    auto text = getStored (key.name).toString();
+
+    if (key.fallsBackToDocuments)
+    {
+        getExistingFolderOrDocuments (text, storage.documentsFolder);
+        values[key.name] = text;
+    }
+
+    return fileFromFullPath (text);
 }
 
-juce::File GlobalConfiguration::getMruFolder()
+void GlobalConfiguration::set (const FolderSettingKey& key, const juce::File& folder)
 {
-    return getFolderOrDocuments (mruDirectory);
-}
-void GlobalConfiguration::setMruFolder (const juce::File& folder)
-{
-    mruDirectory = fileToText (folder);
-}
-
-juce::File GlobalConfiguration::getImportFolder()
-{
-    return getFolderOrDocuments (importDirectory);
-}
-void GlobalConfiguration::setImportFolder (const juce::File& folder)
-{
-    importDirectory = fileToText (folder);
-}
-
-juce::File GlobalConfiguration::getSysExInfoFolder()
-{
-    return getFolderOrDocuments (sysExInfoDirectory);
-}
-void GlobalConfiguration::setSysExInfoFolder (const juce::File& folder)
-{
-    sysExInfoDirectory = fileToText (folder);
-}
-
-juce::File GlobalConfiguration::getTemplatesFolder()
-{
-    return getFolderOrDocuments (templatesDirectory);
-}
-void GlobalConfiguration::setTemplatesFolder (const juce::File& folder)
-{
-    templatesDirectory = fileToText (folder);
-}
-
-juce::File GlobalConfiguration::getSnapshotsFolder() const
-{
-    return fileFromFullPath (snapshotsDirectory);
-}
-void GlobalConfiguration::setSnapshotsFolder (const juce::File& folder)
-{
-    snapshotsDirectory = fileToText (folder);
-}
-
-juce::File GlobalConfiguration::getEffectDefinitionsFolder() const
-{
-    return fileFromFullPath (effectDefinitionsDirectory);
-}
-void GlobalConfiguration::setEffectDefinitionsFolder (const juce::File& folder)
-{
-    effectDefinitionsDirectory = fileToText (folder);
-}
-
-juce::File GlobalConfiguration::getBlocksFolder() const
-{
-    return fileFromFullPath (blocksDirectory);
-}
-void GlobalConfiguration::setBlocksFolder (const juce::File& folder)
-{
-    blocksDirectory = fileToText (folder);
+    values[key.name] = folder == juce::File() ? juce::String() : folder.getFullPathName();
 }
 
 void GlobalConfiguration::createTemplatesFolder()
 {
+    const auto templatesDirectory = getStored (Setting::templatesFolder.name).toString();
     const auto folder = fileFromFullPath (templatesDirectory);
 
     if (folder.isDirectory())
@@ -367,55 +308,6 @@ void GlobalConfiguration::createTemplatesFolder()
         NoticeBoard::get().post ({ Notice::Icon::warning, "Preset Templates",
                                    "Unable to create Templates directory: " + result.getErrorMessage() + "\n"
                                        + "Please correct the Preset Templates path in the Preferences::Workspace." });
-}
-
-//==============================================================================
-juce::String GlobalConfiguration::portNameOrDefault (const juce::String& name, const juce::String& fallback) const
-{
-    const auto trimmed = name.trim();
-    return trimmed.isNotEmpty() ? trimmed : fallback;
-}
-
-void GlobalConfiguration::setMidiIn (const juce::String& name)
-{
-    midiIn = name.trim();
-}
-void GlobalConfiguration::setMidiOut (const juce::String& name)
-{
-    midiOut = name.trim();
-}
-
-void GlobalConfiguration::resetMidiPorts()
-{
-    midiIn = defaultMidiIn;
-    midiOut = defaultMidiOut;
-}
-
-void GlobalConfiguration::getDefaultMidiPorts (juce::String& input, juce::String& output) const
-{
-    input = defaultMidiIn;
-    output = defaultMidiOut;
-}
-
-void GlobalConfiguration::setMouseScrolling (int mode)
-{
-    mouseScrolling = limitMouseScrolling (mode);
-}
-void GlobalConfiguration::setKnobTracking (int mode)
-{
-    knobTracking = limitKnobTracking (mode);
-}
-void GlobalConfiguration::setIrProcessingMode (int mode)
-{
-    irProcessingMode = limitIrProcessingMode (mode);
-}
-void GlobalConfiguration::setIrOutputFormat (int format)
-{
-    irOutputFormat = limitIrOutputFormat (format);
-}
-void GlobalConfiguration::setWavImportFormat (int format)
-{
-    wavImportFormat = limitWavImportFormat (format);
 }
 
 juce::String GlobalConfiguration::doubleToText (double value)

@@ -8,8 +8,5 @@ KR5GlobalConfiguration::KR5GlobalConfiguration()
 KR5GlobalConfiguration::KR5GlobalConfiguration (const SettingsStorage& settingsStorage)
     : Ded3GlobalConfiguration ("KR5", "KR5", "color-assignments_iii.dat", settingsStorage)
 {
-    readPresetsDefault = true;
-    readCabsDefault = false;
-    setReadPresetsAtStartup (readPresetsDefault);
-    setReadCabsAtStartup (readCabsDefault);
+    setProductDefault (Setting::readCabsAtStartup, false);
 }

@@ -399,7 +399,7 @@ void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array
 
     setMarkMode (0, 0);
 
-    const auto allBanks = services.settings == nullptr || services.settings->getDefaultAllBanks();
+    const auto allBanks = services.settings == nullptr || services.settings->get (Setting::defaultAllBanks);
     fillBankDropDown (allBanks ? banks.size() : findBankOfValue (selectedValue));
 
     if (searchField != nullptr)
@@ -762,7 +762,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     first = juce::jmin (first, itemCopies.size());
     count = juce::jmin (count, itemCopies.size() - first);
 
-    const auto searchNumbers = services.settings == nullptr || services.settings->getSearchNumberAndName();
+    const auto searchNumbers = services.settings == nullptr || services.settings->get (Setting::searchNumberAndName);
     const auto searching = searchText.isNotEmpty();
     const auto upperSearch = searchText.toUpperCase().toStdString();
     const auto& upperTexts = searching ? getSearchedTexts() : searchedTexts;
@@ -1306,7 +1306,7 @@ void PickerWindow::exportListItems()
     juce::File folder;
 
     if (services.settings != nullptr)
-        folder = services.settings->getMruFolder();
+        folder = services.settings->get (Setting::mruFolder);
 
     const auto target = PromptService::chooseFileToSave ("Export List Items", folder, "*.txt");
 

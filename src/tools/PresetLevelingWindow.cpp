@@ -377,7 +377,7 @@ PresetLevelingWindow::PresetLevelingWindow (const LevelingPanel::Services& servi
     setUsingNativeTitleBar (false);
     setResizable (false, false);
     setContentNonOwned (&content, true);
-    restorePlace (settings != nullptr ? settings->getLevelingWindowState() : juce::String());
+    restorePlace (settings != nullptr ? settings->get (Setting::levelingWindowState) : juce::String());
     setContentComponentSize (content.panel.getWidth(), content.panel.getHeight());
 }
 
@@ -405,7 +405,7 @@ void PresetLevelingWindow::showWindow (int model)
 void PresetLevelingWindow::closeButtonPressed()
 {
     if (settings != nullptr)
-        settings->setLevelingWindowState (getWindowStateAsString());
+        settings->set (Setting::levelingWindowState, getWindowStateAsString());
 
     auto& panel = content.panel;
     panel.setWantsKeyboardFocus (false);

@@ -32,7 +32,7 @@ struct LibraryWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        KR5GlobalConfiguration::getInstance()->setBlocksFolder (folder["blocks"]);
+        KR5GlobalConfiguration::getInstance()->set (Setting::blocksFolder, folder["blocks"]);
         ASSERT_TRUE (settleReadyToEdit());
     }
 

@@ -123,8 +123,8 @@ TEST_F (BundleWindowTest, ImportsAnOpenedBundleIntoTheSlotsAutoPickChooses)
     entry->data = roomSysEx();
 
     // Imported cabs are shaped by the IR settings; unshaped, the cab arrives as it left.
-    app->getConfiguration()->setIrProcessingMode ((int) IrProcessingMode::none);
-    app->getConfiguration()->setIrOutputFormat ((int) CabResolution::standard);
+    app->getConfiguration()->set (Setting::irProcessingMode, (int) IrProcessingMode::none);
+    app->getConfiguration()->set (Setting::irOutputFormat, (int) CabResolution::standard);
 
     juce::String error;
     ASSERT_TRUE (writeBundleFile (bundle, folder["in.qelBundle"], error)) << error;

@@ -221,9 +221,9 @@ TEST_F (CommandTargetTest, TheEndOfTheDefinitionReadStoresTheEditorVersionAndIde
     EXPECT_EQ (identity.major, 12);
 
     auto* settings = app->getConfiguration();
-    settings->setStoredEditorVersion (0);
+    settings->set (Setting::editorVersion, 0);
     dispatchEvent (Event::refreshCabinetNamesEnded);
-    EXPECT_EQ (settings->getStoredEditorVersion(), 0x10315);
+    EXPECT_EQ (settings->get (Setting::editorVersion), 0x10315);
 }
 
 TEST_F (CommandTargetTest, UnpluggedPausedAndWithPreferencesShown)
@@ -517,10 +517,10 @@ TEST_F (CommandTargetTest, CommandsOnceComingSoonNowAct)
     EXPECT_TRUE (devices->getOperations().queryAllParamDefinitions.isRunning());
     EXPECT_TRUE (prompts.shown.empty());
 
-    app->getConfiguration()->setShowTooltips (false);
+    app->getConfiguration()->set (Setting::showTooltips, false);
     target->invokeCommand (CommandTables::tooltipStatus);
     EXPECT_EQ (app->getTooltipWindow(), nullptr);
-    app->getConfiguration()->setShowTooltips (true);
+    app->getConfiguration()->set (Setting::showTooltips, true);
     target->invokeCommand (CommandTables::tooltipStatus);
     EXPECT_NE (app->getTooltipWindow(), nullptr);
     EXPECT_TRUE (prompts.shown.empty());
@@ -575,7 +575,7 @@ TEST_F (CommandTargetTest, ThePresetMenuHasTheRecentPresets)
 
 TEST_F (CommandTargetTest, ARecentPresetAsksAboutTheEditedPresetThenChangesIt)
 {
-    app->getConfiguration()->setPromptEdited (true);
+    app->getConfiguration()->set (Setting::promptEdited, true);
     ASSERT_TRUE (device->frontPanelEditValue (amp1, 1, 0, 0.5f));
     ASSERT_TRUE (tickUntil ([this] { PresetStatus s; return devices->getRecords().getPresetStatus (s) && s.isEdited(); }, 3000));
 

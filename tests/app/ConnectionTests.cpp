@@ -106,7 +106,7 @@ struct ConnectionTest : public AppTest
 
 TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
 {
-    app->getConfiguration()->setCheckForUpdate (true);
+    app->getConfiguration()->set (Setting::checkForUpdate, true);
 
     ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
     EXPECT_TRUE (app->getMidiProcessing()->isCommunicating());
@@ -224,7 +224,7 @@ TEST_F (ConnectionTest, UnpluggingDropsTheLinkAndReplugReconnects)
     EXPECT_FALSE (devices->getRecords().isStatusValid());
     EXPECT_FALSE (exchange->isVisible()) << "the exchange window closes with the link";
     EXPECT_FALSE (exchange->isOpenForDevice());
-    EXPECT_TRUE (app->getConfiguration()->getExchangeWindowState().isNotEmpty());
+    EXPECT_TRUE (app->getConfiguration()->get (Setting::exchangeWindowState).isNotEmpty());
     EXPECT_TRUE (tickUntil ([this]
                             {
                                 auto* polling = devices->getWorkers().getPollingThread();

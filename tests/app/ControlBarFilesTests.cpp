@@ -39,7 +39,7 @@ struct ControlBarFilesTest : public SimulatedWindowTest
         bar = content->getControlBar();
         ASSERT_NE (target, nullptr);
         ASSERT_NE (snapshots, nullptr);
-        settings->setSnapshotsFolder (snapshotsFolder());
+        settings->set (Setting::snapshotsFolder, snapshotsFolder());
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (waitUntilIdle());
     }
@@ -211,7 +211,7 @@ TEST_F (ControlBarFilesTest, ASnapshotThatCannotBeWrittenIsReportedAndNotListed)
                            Case { "a folder that cannot be made", folder["plain file/snapshots"], {} } })
     {
         prompts.shown.clear();
-        settings->setSnapshotsFolder (c.snapshotsDir);
+        settings->set (Setting::snapshotsFolder, c.snapshotsDir);
 
         run (Ids::saveSnapshot);
 
@@ -260,7 +260,7 @@ TEST_F (ControlBarFilesTest, ExportsAskForAFileAndWriteThePresetThere)
     const auto templates = folder["templates"];
     ASSERT_TRUE (exports.createDirectory());
     ASSERT_TRUE (templates.createDirectory());
-    settings->setTemplatesFolder (templates);
+    settings->set (Setting::templatesFolder, templates);
 
     struct Case
     {
@@ -285,7 +285,7 @@ TEST_F (ControlBarFilesTest, ExportsAskForAFileAndWriteThePresetThere)
     {
         prompts.shown.clear();
         prompts.fileRequests.clear();
-        settings->setMruFolder (c.mruBefore);
+        settings->set (Setting::mruFolder, c.mruBefore);
 
         if (c.chosenName.isNotEmpty())
             prompts.queueFiles ({ c.startFolder.getChildFile (c.chosenName) });
@@ -299,7 +299,7 @@ TEST_F (ControlBarFilesTest, ExportsAskForAFileAndWriteThePresetThere)
         EXPECT_EQ (request.patterns, "*.syx") << c.what;
         EXPECT_EQ (request.initialLocation, c.startFolder.getChildFile ("Clean Verb")) << c.what;
         EXPECT_TRUE (prompts.shown.empty()) << c.what;
-        EXPECT_EQ (settings->getMruFolder(), c.mruAfter) << c.what;
+        EXPECT_EQ (settings->get (Setting::mruFolder), c.mruAfter) << c.what;
 
         if (c.written == juce::File())
         {
@@ -320,7 +320,7 @@ TEST_F (ControlBarFilesTest, AnExportThatCannotBeWrittenIsReported)
     ASSERT_TRUE (folder["plain file"].replaceWithText ("not a folder"));
     const auto before = folder["exports"];
     ASSERT_TRUE (before.createDirectory());
-    settings->setMruFolder (before);
+    settings->set (Setting::mruFolder, before);
     prompts.queueFiles ({ folder["plain file/x.syx"] });
 
     run (Ids::exportPreset);
@@ -328,7 +328,7 @@ TEST_F (ControlBarFilesTest, AnExportThatCannotBeWrittenIsReported)
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
     EXPECT_TRUE (prompts.shown[0].prompt.text.isNotEmpty());
-    EXPECT_EQ (settings->getMruFolder(), before) << "the last export folder stays";
+    EXPECT_EQ (settings->get (Setting::mruFolder), before) << "the last export folder stays";
     EXPECT_TRUE (folder["plain file"].existsAsFile());
 }
 

@@ -152,8 +152,8 @@ TEST_F (DeviceSearchAppTest, ConnectingWritesThePairAndTheEditorConnectsToThatDe
     ASSERT_TRUE (tickUntil ([this] { return dialog->getResult() == DeviceSearchControls::chosen; }));
     EXPECT_FALSE (dialog->isVisible());
 
-    EXPECT_EQ (settings->getMidiIn(), "KR5 Stage In");
-    EXPECT_EQ (settings->getMidiOut(), "KR5 Stage Out");
+    EXPECT_EQ (settings->get (Setting::midiIn), "KR5 Stage In");
+    EXPECT_EQ (settings->get (Setting::midiOut), "KR5 Stage Out");
     EXPECT_EQ (settings->getChosenInputIndex(), dialog->getRow (row)->inputIndex);
     EXPECT_EQ (settings->getChosenOutputIndex(), dialog->getRow (row)->outputIndex);
     EXPECT_TRUE (settings->getDeviceChanged());
@@ -173,8 +173,8 @@ TEST_F (DeviceSearchAppTest, TheCommandDropsTheLinkAndEscapeReopensTheOldPortsBy
     startWith (false);
     ASSERT_FALSE (dialog->isVisible()) << "one product input shows no search at start-up";
     EXPECT_FALSE (window->confirmDeviceSearch());
-    settings->setMidiIn ("KR5 In (simulated)");
-    settings->setMidiOut ("KR5 Out (simulated)");
+    settings->set (Setting::midiIn, "KR5 In (simulated)");
+    settings->set (Setting::midiOut, "KR5 Out (simulated)");
     ASSERT_TRUE (tickUntil ([this] { return window->getLinkSupervisor().isConnected(); }));
 
     auto& commands = app->getCommandManager();
@@ -246,8 +246,8 @@ int countStatusRequests (const juce::Array<juce::MidiMessage>& log)
 TEST_F (DeviceSearchAppTest, LeavingTheSearchForTheSameDeviceKeepsTheLinkTheGridAndTheNames)
 {
     startWith (false);
-    settings->setMidiIn ("KR5 In (simulated)");
-    settings->setMidiOut ("KR5 Out (simulated)");
+    settings->set (Setting::midiIn, "KR5 In (simulated)");
+    settings->set (Setting::midiOut, "KR5 Out (simulated)");
     auto* target = app->getCommandTarget();
     auto* devices = app->getDeviceManager();
     auto& link = window->getLinkSupervisor();

@@ -177,7 +177,7 @@ TEST_F (ExchangeWindowProgramTest, AuditionsAndSavesDownloadsOnTheKr5AsAUserWoul
     //    leaves the desktop, peer and all).
     exchange->getCloseButton()->triggerClick();
     ASSERT_TRUE (tickUntil ([&] { return ! exchange->isVisible(); }, 10));
-    EXPECT_TRUE (app->getConfiguration()->getExchangeWindowState().isNotEmpty());
+    EXPECT_TRUE (app->getConfiguration()->get (Setting::exchangeWindowState).isNotEmpty());
 }
 
 TEST_F (ExchangeWindowProgramTest, TheCabsAuditionIntoAnyOfTheKr5sSixteenScratchpads)

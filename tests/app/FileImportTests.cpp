@@ -85,7 +85,7 @@ struct FileImportTest : public SimulatedWindowTest
         ASSERT_NE (target, nullptr);
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (waitUntilIdle());
-        settings->setPromptEdited (true);
+        settings->set (Setting::promptEdited, true);
     }
 
 
@@ -187,7 +187,7 @@ TEST_F (FileImportTest, EachKindOfFileIsTakenOrRefusedWithItsMessage)
     for (int i = 0; i < 20; ++i)
         append (twentyCabs, cabMessages (DeviceModel::kr5));
 
-    settings->setPromptEdited (false); // each import leaves an edit buffer that may count as edited
+    settings->set (Setting::promptEdited, false); // each import leaves an edit buffer that may count as edited
 
     struct Case
     {
@@ -303,7 +303,7 @@ TEST_F (FileImportTest, TheFirmwareNoticeHandsTheFileToTheUtilityOnlyOnOk)
 TEST_F (FileImportTest, ABankFileListsThePresetsThatReadAndImportsTheChosenOne)
 {
     // The edited-preset question has a test of its own.
-    settings->setPromptEdited (false);
+    settings->set (Setting::promptEdited, false);
     const auto bank = writeBankWithGarbledThird();
 
     EXPECT_TRUE (target->openFile (bank.getFullPathName(), false));
@@ -374,7 +374,7 @@ TEST_F (FileImportTest, AnEditedPresetAsksFirstWhenTheSettingSaysSoAndThePinKeep
     EXPECT_EQ (target->getPresets().getFileBlocks().size(), 4);
 
     // Without the setting an edited preset is replaced without a question.
-    settings->setPromptEdited (false);
+    settings->set (Setting::promptEdited, false);
     editThePreset();
     prompts.shown.clear();
     choose (0);
@@ -420,9 +420,9 @@ TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersIts
     for (auto* f : { &importFolder, &templates, &infoFolder })
         ASSERT_TRUE (f->createDirectory());
 
-    settings->setImportFolder (importFolder);
-    settings->setTemplatesFolder (templates);
-    settings->setSysExInfoFolder (infoFolder);
+    settings->set (Setting::importFolder, importFolder);
+    settings->set (Setting::templatesFolder, templates);
+    settings->set (Setting::sysExInfoFolder, infoFolder);
 
     const auto cab = write ("elsewhere/cab.syx", toBlock (cabMessages (DeviceModel::kr5)));
     const auto preset = write ("presets/lead.syx", presetFile (12));
@@ -434,13 +434,13 @@ TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersIts
     EXPECT_EQ (prompts.fileRequests[0].patterns, "*.syx;*.qelBundle");
     EXPECT_EQ (prompts.fileRequests[0].initialLocation, importFolder);
     EXPECT_EQ (prompts.fileRequests[0].mode, PromptService::FileRequest::Mode::openFile);
-    EXPECT_EQ (settings->getImportFolder(), importFolder);
+    EXPECT_EQ (settings->get (Setting::importFolder), importFolder);
     EXPECT_TRUE (prompts.shown.empty());
 
     // The folder is remembered before the file is read, even when the file is refused.
     prompts.queueFiles ({ cab });
     target->invokeCommand (Ids::importPreset);
-    EXPECT_EQ (settings->getImportFolder(), cab.getParentDirectory());
+    EXPECT_EQ (settings->get (Setting::importFolder), cab.getParentDirectory());
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.text, cabText);
 
@@ -452,12 +452,12 @@ TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersIts
     EXPECT_EQ (prompts.fileRequests[2].patterns, "*.syx");
     EXPECT_EQ (prompts.fileRequests[2].initialLocation, templates);
     EXPECT_TRUE (editBufferBecomes (storedWords (12)));
-    EXPECT_EQ (settings->getImportFolder(), cab.getParentDirectory());
-    EXPECT_EQ (settings->getTemplatesFolder(), templates);
+    EXPECT_EQ (settings->get (Setting::importFolder), cab.getParentDirectory());
+    EXPECT_EQ (settings->get (Setting::templatesFolder), templates);
 
     // A caller that does not remember leaves the import folder too.
     EXPECT_TRUE (target->openFile (preset.getFullPathName(), false));
-    EXPECT_EQ (settings->getImportFolder(), cab.getParentDirectory());
+    EXPECT_EQ (settings->get (Setting::importFolder), cab.getParentDirectory());
     ASSERT_TRUE (waitUntilIdle());
 
     // Get Sysex File Information describes the file and remembers its folder.
@@ -468,7 +468,7 @@ TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersIts
     EXPECT_EQ (prompts.fileRequests[3].title, "Select File");
     EXPECT_EQ (prompts.fileRequests[3].patterns, "*.syx");
     EXPECT_EQ (prompts.fileRequests[3].initialLocation, infoFolder);
-    EXPECT_EQ (settings->getSysExInfoFolder(), preset.getParentDirectory());
+    EXPECT_EQ (settings->get (Setting::sysExInfoFolder), preset.getParentDirectory());
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_FALSE (prompts.shown[0].modal);
     EXPECT_EQ (prompts.shown[0].prompt.title, "Sysex Information");
@@ -479,13 +479,13 @@ TEST_F (FileImportTest, TheCommandsChooseInTheirFoldersAndOnlyImportRemembersIts
 
     // A cancelled information chooser keeps its folder.
     target->invokeCommand (Ids::getSysexFileInformation);
-    EXPECT_EQ (settings->getSysExInfoFolder(), preset.getParentDirectory());
+    EXPECT_EQ (settings->get (Setting::sysExInfoFolder), preset.getParentDirectory());
     EXPECT_EQ (prompts.shown.size(), 1u);
 }
 
 TEST_F (FileImportTest, ANewUserImportsAPresetFromTheMenuAndByDroppingItOnTheBar)
 {
-    settings->setPromptEdited (false);
+    settings->set (Setting::promptEdited, false);
     auto* bar = content->getControlBar();
     const auto nameShown = [bar] { return bar->getDisplay().getPresetNameText(); };
     ASSERT_NE (storedName (30).trim(), nameShown().trim());
@@ -509,7 +509,8 @@ TEST_F (FileImportTest, ANewUserImportsAPresetFromTheMenuAndByDroppingItOnTheBar
     EXPECT_TRUE (bar->getFileDrop().isFileDragHovering());
     EXPECT_TRUE (peer.handleDragDrop (drag));
     EXPECT_TRUE (tickUntil ([bar] { return ! bar->getFileDrop().isFileDragHovering(); })) << "the drop arrives by a message";
-    EXPECT_EQ (settings->getImportFolder(), dropped.getParentDirectory()) << "a dropped file's folder is remembered";
+    EXPECT_EQ (settings->get (Setting::importFolder), dropped.getParentDirectory())
+        << "a dropped file's folder is remembered";
     EXPECT_TRUE (tickUntil ([&] { return nameShown().contains (storedName (31).trim()); }, 3000)) << nameShown();
     EXPECT_TRUE (editBufferBecomes (storedWords (31)));
 
@@ -523,7 +524,7 @@ TEST_F (FileImportTest, ANewUserImportsAPresetFromTheMenuAndByDroppingItOnTheBar
 
 TEST_F (FileImportTest, AnImportedPresetBringsItsGridToTheDeviceTheWindowAndTheEditor)
 {
-    settings->setPromptEdited (false);
+    settings->set (Setting::promptEdited, false);
     constexpr juce::uint16 reverb = 66;
     const auto gridOf = [this] (int preset) { return device->readMemory ([preset] (const SimulatedMemory& m) { return m.getPreset (preset).grid; }); };
     const auto imported = gridOf (0);

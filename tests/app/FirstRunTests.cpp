@@ -149,8 +149,9 @@ struct FirstRunTest : public SimulatedWindowTest
 
     juce::Array<juce::File> cacheFiles() const
     {
-        return app->getConfiguration()->getEffectDefinitionsFolder().findChildFiles (juce::File::findFiles, false,
-                                                                                     "effectDefinitions*.cache");
+        return app->getConfiguration()
+            ->get (Setting::effectDefinitionsFolder)
+            .findChildFiles (juce::File::findFiles, false, "effectDefinitions*.cache");
     }
 
     bool settingsFolderWasEmpty = false;

@@ -22,7 +22,7 @@ struct KeyboardWalkWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        KR5GlobalConfiguration::getInstance()->setBlocksFolder (folder["blocks"]);
+        KR5GlobalConfiguration::getInstance()->set (Setting::blocksFolder, folder["blocks"]);
         ASSERT_TRUE (settleReadyToEdit());
 
         auto* cell = grid().getBlock (chainRow, ampColumn);

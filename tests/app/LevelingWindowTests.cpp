@@ -166,7 +166,7 @@ TEST_F (LevelingWindowTest, CtrlLATurnedLevelSaveSceneKeysAndEscape)
     pressKeyInLeveling (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_FALSE (leveling().isVisible());
     EXPECT_TRUE (panel().getControls().isEmpty()) << "closing deletes the controls";
-    EXPECT_TRUE (app->getConfiguration()->getLevelingWindowState().isNotEmpty());
+    EXPECT_TRUE (app->getConfiguration()->get (Setting::levelingWindowState).isNotEmpty());
 
     // Ctrl+L in the main window opens it again, at the same place, once the scene change is
     // over (no command runs while it changes the device's scene).
@@ -228,7 +228,7 @@ TEST_F (LevelingWindowTest, TheWindowKeepsItsPlaceAcrossARestart)
 
     // What the restart finds comes from the settings file written at shutdown.
     if (auto* settings = app->getConfiguration())
-        settings->setLevelingWindowState ({});
+        settings->set (Setting::levelingWindowState, {});
 
     auto archive = builtInArchive();
     ASSERT_TRUE (app->startUp (*archive));

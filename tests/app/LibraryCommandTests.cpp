@@ -29,7 +29,7 @@ struct LibraryCommandTest : public CommandTargetTest
     {
         CommandTargetTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        KR5GlobalConfiguration::getInstance()->setBlocksFolder (folder["blocks"]);
+        KR5GlobalConfiguration::getInstance()->set (Setting::blocksFolder, folder["blocks"]);
         library = app->getBlockLibraryManager();
         ASSERT_NE (library, nullptr);
         ASSERT_TRUE (settle());

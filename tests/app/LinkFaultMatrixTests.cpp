@@ -87,7 +87,7 @@ struct LinkFaultMatrixTest : public SimulatedWindowTest, public ::testing::WithP
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        app->getConfiguration()->setPromptEdited (false);
+        app->getConfiguration()->set (Setting::promptEdited, false);
 
         // Replies leave at once, so that thousands of them need no moves of the test's clock.
         device->setReplyLatencyMs (0);

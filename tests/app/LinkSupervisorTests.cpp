@@ -110,9 +110,9 @@ struct LinkSupervisorTest : public ::testing::Test
         engine.scanPorts();
         devices.getIdentity().addSupportedModel ({ SimulatedKR5::model, 0, 0, 0 });
         devices.setPortLock (&portLock);
-        settings.setMidiIn ("KR5");
-        settings.setMidiOut ("KR5");
-        settings.setCheckForUpdate (false);
+        settings.set (Setting::midiIn, "KR5");
+        settings.set (Setting::midiOut, "KR5");
+        settings.set (Setting::checkForUpdate, false);
 
         LinkSupervisor::Services services;
         services.midi = &engine;
@@ -187,8 +187,8 @@ struct LinkSupervisorTest : public ::testing::Test
 
     void useBusyPorts()
     {
-        settings.setMidiIn ("Busy");
-        settings.setMidiOut ("Busy");
+        settings.set (Setting::midiIn, "Busy");
+        settings.set (Setting::midiOut, "Busy");
     }
 
     void setVersion (int model, int major, int minor)
@@ -274,15 +274,15 @@ TEST_F (LinkSupervisorTest, NoPortIsTriedWhileTheDeviceSearchHoldsThemOrThePause
 
 TEST_F (LinkSupervisorTest, NoneIsNeverOpenedAndAMissingOutputKeepsTheLinkDown)
 {
-    settings.setMidiIn ("<< none >>");
+    settings.set (Setting::midiIn, "<< none >>");
     link->tryOpenConfiguredPorts();
     EXPECT_FALSE (engine.isInputOpen());
     EXPECT_TRUE (engine.isOutputOpen());
 
     engine.stopCommunication (5000);
     engine.closePorts();
-    settings.setMidiIn ("KR5");
-    settings.setMidiOut ({});
+    settings.set (Setting::midiIn, "KR5");
+    settings.set (Setting::midiOut, {});
     link->tryOpenConfiguredPorts();
     EXPECT_TRUE (engine.isInputOpen());
     EXPECT_FALSE (engine.isOutputOpen());
@@ -297,8 +297,8 @@ TEST_F (LinkSupervisorTest, NoneIsNeverOpenedAndAMissingOutputKeepsTheLinkDown)
 
 TEST_F (LinkSupervisorTest, AChosenPairOpensByIndexOnceThenByName)
 {
-    settings.setMidiIn ("no such port");
-    settings.setMidiOut ("no such port");
+    settings.set (Setting::midiIn, "no such port");
+    settings.set (Setting::midiOut, "no such port");
     settings.setChosenPortIndexes (0, 0);
     settings.setUseChosenPortIndexes (true);
 
@@ -318,12 +318,12 @@ TEST_F (LinkSupervisorTest, ReopeningAPortFollowsItsSettingAndLetsTheLockGo)
     connect();
     ASSERT_TRUE (portLock.isHeld());
 
-    settings.setMidiIn ("Busy");
+    settings.set (Setting::midiIn, "Busy");
     EXPECT_FALSE (link->reopenMidiInput());
     EXPECT_FALSE (engine.isInputOpen());
     EXPECT_FALSE (portLock.isHeld());
 
-    settings.setMidiIn ("KR5");
+    settings.set (Setting::midiIn, "KR5");
     EXPECT_TRUE (link->reopenMidiInput());
     EXPECT_TRUE (engine.isInputOpen());
     EXPECT_TRUE (engine.isCommunicating());
@@ -337,8 +337,8 @@ TEST_F (LinkSupervisorTest, APortPairInUseForgetsThePortsAndSaysWhy)
     devices.getEvents().postEvent (DeviceEvent::portLockFailed, 0, 0);
     tick();
 
-    EXPECT_TRUE (settings.getMidiIn().isEmpty());
-    EXPECT_TRUE (settings.getMidiOut().isEmpty());
+    EXPECT_TRUE (settings.get (Setting::midiIn).isEmpty());
+    EXPECT_TRUE (settings.get (Setting::midiOut).isEmpty());
     EXPECT_FALSE (portsOpen());
     EXPECT_EQ (host.portSettingsShown, 1);
     ASSERT_EQ (prompts.shown.size(), 1u);
@@ -586,7 +586,7 @@ TEST_F (LinkSupervisorTest, AFailedDefinitionsQueryFreesTheQueueOnceItNoLongerRu
 
 TEST_F (LinkSupervisorTest, AnIdentifiedDeviceEmptiesTheQueueAndQueuesTheUpdateCheck)
 {
-    settings.setCheckForUpdate (true);
+    settings.set (Setting::checkForUpdate, true);
     link->addPendingCode (LinkSupervisor::factoryPresetCheck);
     link->addPendingCode (LinkSupervisor::softwareUpdateCheck);
     setVersion (SimulatedKR5::model, 3, 0);
@@ -652,8 +652,8 @@ TEST_F (LinkSupervisorTest, OldFirmwareIsRefusedAndThePortsForgotten)
 
     ASSERT_TRUE (tickUntil ([this] { return ! prompts.shown.empty(); }));
     EXPECT_EQ (prompts.shown[0].prompt.title, "Incompatible Firmware Version");
-    EXPECT_TRUE (settings.getMidiIn().isEmpty());
-    EXPECT_TRUE (settings.getMidiOut().isEmpty());
+    EXPECT_TRUE (settings.get (Setting::midiIn).isEmpty());
+    EXPECT_TRUE (settings.get (Setting::midiOut).isEmpty());
     EXPECT_FALSE (portsOpen());
 
     for (int i = 0; i < 100; ++i)

@@ -191,11 +191,11 @@ TEST_F (MainWindowTest, QuitIsRefusedWhileTheManagerIsOpen)
 
     manager->setVisible (false);
     app->getDeviceManager()->getNames().getRecentPresets().fromString ("12,7,3,");
-    settings->setMainWindowState ({});
+    settings->set (Setting::mainWindowState, {});
 
     EXPECT_TRUE (window->canQuit());
-    EXPECT_TRUE (settings->getMainWindowState().isNotEmpty());
-    EXPECT_EQ (settings->getPresetMru(), "12,7,3,");
+    EXPECT_TRUE (settings->get (Setting::mainWindowState).isNotEmpty());
+    EXPECT_EQ (settings->get (Setting::presetMru), "12,7,3,");
     EXPECT_TRUE (app->getMidiProcessing()->isCommPaused());
 }
 
@@ -223,8 +223,8 @@ TEST_F (MainWindowTest, TheSettingsButtonOpensPreferencesThatEscapeAndTheirButto
 
 TEST_F (SimulatedPortsTest, APortPairInUseOpensPreferencesThatClose)
 {
-    settings->setMidiIn ("KR5");
-    settings->setMidiOut ("KR5");
+    settings->set (Setting::midiIn, "KR5");
+    settings->set (Setting::midiOut, "KR5");
     window->getLinkSupervisor().tryOpenConfiguredPorts();
     ASSERT_TRUE (midi->getPortManager().isInputOpen());
 
@@ -247,7 +247,7 @@ TEST_F (AppTest, TheWindowStartsInsideTheDisplayWhereverItWasStored)
 
     for (const auto* stored : { "", "100 -97 1282 962", "-5000 -5000 1282 962", "9000 9000 800 600", "0 0 6000 4500" })
     {
-        settings->setMainWindowState (stored);
+        settings->set (Setting::mainWindowState, stored);
         settings->saveSettings();
         ASSERT_TRUE (app->startUp (*archive));
 

@@ -31,8 +31,8 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        app->getConfiguration()->setPromptManagerLoad (false);
-        app->getConfiguration()->setBrowserSplitterCab (0.3);
+        app->getConfiguration()->set (Setting::promptManagerLoad, false);
+        app->getConfiguration()->set (Setting::browserSplitterCab, 0.3);
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (waitUntilIdle());
 
@@ -201,8 +201,9 @@ TEST_F (ManagerBrowserWindowTest, AWavDroppedOnTheBrowserAndDraggedOntoAUserSlot
     IrConverter converter;
     CabImage expected;
     const auto* settings = app->getConfiguration();
-    ASSERT_TRUE (convertBrowserItemToCab (converter, entry, (IrProcessingMode) settings->getIrProcessingMode(),
-                                          (CabResolution) settings->getIrOutputFormat(), expected));
+    ASSERT_TRUE (convertBrowserItemToCab (converter, entry,
+                                          (IrProcessingMode) settings->get (Setting::irProcessingMode),
+                                          (CabResolution) settings->get (Setting::irOutputFormat), expected));
     const auto stored = userCab (slot);
     EXPECT_EQ (stored, expected.words);
     EXPECT_EQ (SimulatedMemory::getCabName (stored), "Warm Room");
@@ -326,14 +327,14 @@ TEST_F (ManagerBrowserWindowTest, CabImportSettingsTickExactlyOneItemEachAndLeav
     const std::initializer_list<int> processing { Ids::irProcessingNone, Ids::irProcessingAutoTrim, Ids::irProcessingMinPhase },
         output { Ids::irOutputNormal, Ids::irOutputFinedex }, wav { Ids::wavImportLeft, Ids::wavImportRight, Ids::wavImportBoth };
     const Row table[] = {
-        { Ids::irProcessingNone, processing, [=] { return settings->getIrProcessingMode(); }, 1 },
-        { Ids::irProcessingMinPhase, processing, [=] { return settings->getIrProcessingMode(); }, 3 },
-        { Ids::irProcessingAutoTrim, processing, [=] { return settings->getIrProcessingMode(); }, 2 },
-        { Ids::irOutputFinedex, output, [=] { return settings->getIrOutputFormat(); }, 2 },
-        { Ids::irOutputNormal, output, [=] { return settings->getIrOutputFormat(); }, 1 },
-        { Ids::wavImportBoth, wav, [=] { return settings->getWavImportFormat(); }, 3 },
-        { Ids::wavImportLeft, wav, [=] { return settings->getWavImportFormat(); }, 1 },
-        { Ids::wavImportRight, wav, [=] { return settings->getWavImportFormat(); }, 2 },
+        { Ids::irProcessingNone, processing, [=] { return settings->get (Setting::irProcessingMode); }, 1 },
+        { Ids::irProcessingMinPhase, processing, [=] { return settings->get (Setting::irProcessingMode); }, 3 },
+        { Ids::irProcessingAutoTrim, processing, [=] { return settings->get (Setting::irProcessingMode); }, 2 },
+        { Ids::irOutputFinedex, output, [=] { return settings->get (Setting::irOutputFormat); }, 2 },
+        { Ids::irOutputNormal, output, [=] { return settings->get (Setting::irOutputFormat); }, 1 },
+        { Ids::wavImportBoth, wav, [=] { return settings->get (Setting::wavImportFormat); }, 3 },
+        { Ids::wavImportLeft, wav, [=] { return settings->get (Setting::wavImportFormat); }, 1 },
+        { Ids::wavImportRight, wav, [=] { return settings->get (Setting::wavImportFormat); }, 2 },
     };
 
     for (const auto& row : table)

@@ -20,7 +20,7 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        app->getConfiguration()->setPromptManagerLoad (false);
+        app->getConfiguration()->set (Setting::promptManagerLoad, false);
         app->getConfiguration()->setPresetNumberOffset (0);
 
         device->changeMemory ([] (SimulatedMemory& m)

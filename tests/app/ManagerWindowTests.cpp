@@ -19,7 +19,7 @@ struct ManagerWindowTest : public SimulatedWindowTest
     {
         SimulatedWindowTest::SetUp();
         ASSERT_FALSE (HasFatalFailure());
-        app->getConfiguration()->setPromptManagerLoad (false);
+        app->getConfiguration()->set (Setting::promptManagerLoad, false);
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (waitUntilIdle());
     }

@@ -164,7 +164,7 @@ TEST_F (PanelRequestTest, HidingThePopupsCancelsTheSceneManagersAndThePerPresetS
 TEST_F (PanelRequestTest, ChangingAnEditedPresetAsksThroughThePromptService)
 {
     auto* devices = app->getDeviceManager();
-    app->getConfiguration()->setPromptEdited (true);
+    app->getConfiguration()->set (Setting::promptEdited, true);
     devices->getRecords().setPresetStatus (editedStatus());
 
     prompts.queueAnswer (1);
@@ -188,11 +188,11 @@ TEST_F (AppTest, TheRecentPresetsSurviveAQuitAndAStart)
     ASSERT_TRUE (app->startUp (*builtInArchive()));
     app->getDeviceManager()->getNames().loadRecentPresets ("5,7,");
     ASSERT_TRUE (app->getMainWindow()->canQuit());
-    EXPECT_EQ (app->getConfiguration()->getPresetMru(), "5,7,");
+    EXPECT_EQ (app->getConfiguration()->get (Setting::presetMru), "5,7,");
     app->shutdown();
 
     // Only the settings file can bring them back.
-    app->getConfiguration()->setPresetMru ({});
+    app->getConfiguration()->set (Setting::presetMru, {});
     app->getDeviceManager()->getNames().clearRecentPresets();
 
     ASSERT_TRUE (app->startUp (*builtInArchive()));

@@ -376,15 +376,15 @@ TEST_F (PreferencesTest, ReopeningShowsTheLastCategoryRefreshedFromTheSettings)
     dialog().selectCategory (4);
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
 
-    settings->setIrOutputFormat (1);
-    settings->setMidiOut ("");
+    settings->set (Setting::irOutputFormat, 1);
+    settings->set (Setting::midiOut, "");
     open();
     EXPECT_EQ (dialog().getSelectedIndex(), 4);
     EXPECT_EQ (captionOf (page<PrefsCabImport>(), "btnIrOutput"), "Normal");
     EXPECT_EQ (captionOf (page<PrefsGeneralContent>(), "btnMidiOut"), "Select an Output Port");
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
 
-    settings->setIrOutputFormat (2);
+    settings->set (Setting::irOutputFormat, 2);
     open();
     EXPECT_EQ (captionOf (page<PrefsCabImport>(), "btnIrOutput"), "Finedex");
 
@@ -392,12 +392,12 @@ TEST_F (PreferencesTest, ReopeningShowsTheLastCategoryRefreshedFromTheSettings)
     menus.answer = 0;
     click (*widget<QELDrawableButton> (page<PrefsCabImport>(), "btnIrOutput"));
     EXPECT_EQ (menus.calls(), 1);
-    EXPECT_EQ (settings->getIrOutputFormat(), 2);
+    EXPECT_EQ (settings->get (Setting::irOutputFormat), 2);
     EXPECT_EQ (captionOf (page<PrefsCabImport>(), "btnIrOutput"), "Finedex");
 
     menus.answer = 1;
     click (*widget<QELDrawableButton> (page<PrefsCabImport>(), "btnIrOutput"));
-    EXPECT_EQ (settings->getIrOutputFormat(), 1);
+    EXPECT_EQ (settings->get (Setting::irOutputFormat), 1);
     EXPECT_EQ (captionOf (page<PrefsCabImport>(), "btnIrOutput"), "Normal");
 }
 
@@ -464,7 +464,7 @@ TEST_F (PreferencesTest, DeviceOperationsDisableTheCategoriesAndPages)
     triggerNow (*presetButton);
     presetButton->setEnabled (false);
 
-    settings->setKnobTracking (2);
+    settings->set (Setting::knobTracking, 2);
     device->setReplyLatencyMs (1);
     ASSERT_TRUE (tickUntil ([this] { return dialog().arePagesEnabled(); }, 5000));
     EXPECT_TRUE (dialog().getCategoryLabel (2)->isEnabled());
@@ -477,7 +477,7 @@ TEST_F (PreferencesTest, DeviceOperationsDisableTheCategoriesAndPages)
     devices->getEvents().postEvent (Event::refreshPresetNamesStarted, 0, 0);
     devices->getEvents().dispatchPendingEvent();
     EXPECT_FALSE (box->isEnabled() && knobButton->isEnabled());
-    settings->setKnobTracking (1);
+    settings->set (Setting::knobTracking, 1);
     device->unplug();
     devices->getEvents().postEvent (Event::operationFailed, 0, 0);
     devices->getEvents().dispatchPendingEvent();
@@ -500,7 +500,7 @@ TEST_F (PreferencesTest, APortPairInUseDuringIdentificationOpensTheDialog)
     devices->getEvents().postEvent (Event::portLockFailed, 0, 0);
     tick();
     EXPECT_TRUE (dispatchUntil ([this] { return dialog().isVisible(); }));
-    EXPECT_EQ (settings->getMidiIn(), "");
+    EXPECT_EQ (settings->get (Setting::midiIn), "");
 }
 
 //==============================================================================
@@ -516,7 +516,7 @@ TEST_F (PreferencesTest, PortMenusListNoneASeparatorAndTheSimulatedPorts)
     EXPECT_TRUE (inputCheck->isVisible());
 
     // Dismissed: nothing changes.
-    const auto storedIn = settings->getMidiIn();
+    const auto storedIn = settings->get (Setting::midiIn);
     const auto captionIn = captionOf (general, "btnMidiIn");
     click (*input);
     ASSERT_EQ (menus.calls(), 1);
@@ -526,14 +526,14 @@ TEST_F (PreferencesTest, PortMenusListNoneASeparatorAndTheSimulatedPorts)
     EXPECT_EQ (items[0].id, -1);
     EXPECT_TRUE (items[1].separator);
     EXPECT_EQ (items[2].text, simulatedIn);
-    EXPECT_EQ (settings->getMidiIn(), storedIn);
+    EXPECT_EQ (settings->get (Setting::midiIn), storedIn);
     EXPECT_EQ (captionOf (general, "btnMidiIn"), captionIn);
     EXPECT_TRUE (inputOpen());
 
     // "<< none >>": stored as such, the input closes and stays closed.
     menus.answer = -1;
     click (*input);
-    EXPECT_EQ (settings->getMidiIn(), "<< none >>");
+    EXPECT_EQ (settings->get (Setting::midiIn), "<< none >>");
     EXPECT_EQ (captionOf (general, "btnMidiIn"), "<< none >>");
     EXPECT_FALSE (inputOpen());
     EXPECT_FALSE (inputCheck->isVisible());
@@ -544,7 +544,7 @@ TEST_F (PreferencesTest, PortMenusListNoneASeparatorAndTheSimulatedPorts)
     // The simulated input: reopened, the link returns.
     menus.answer = 1;
     click (*input);
-    EXPECT_EQ (settings->getMidiIn(), simulatedIn);
+    EXPECT_EQ (settings->get (Setting::midiIn), simulatedIn);
     EXPECT_TRUE (inputOpen());
     EXPECT_TRUE (inputCheck->isVisible());
     ASSERT_TRUE (tickUntil ([this] { return devices->isDeviceReady() && target->isReady(); }, 3000));
@@ -574,8 +574,8 @@ TEST_F (PreferencesTest, DefaultPortsReopenBothByTheModelName)
     EXPECT_FALSE (widget<QELDrawableButton> (general, "btnMidiIn")->isEnabled());
 
     click (*reset);
-    EXPECT_EQ (settings->getMidiIn(), "KR5");
-    EXPECT_EQ (settings->getMidiOut(), "KR5");
+    EXPECT_EQ (settings->get (Setting::midiIn), "KR5");
+    EXPECT_EQ (settings->get (Setting::midiOut), "KR5");
     EXPECT_EQ (captionOf (general, "btnMidiIn"), "KR5");
     EXPECT_TRUE (inputOpen());
     EXPECT_TRUE (outputOpen());
@@ -598,7 +598,7 @@ TEST_F (PreferencesTest, RefusingOrUnpluggedPortsAreShownClosedWithoutAPrompt)
     prompts.shown.clear();
     menus.answer = 1;
     click (*input);
-    EXPECT_EQ (settings->getMidiIn(), simulatedIn);
+    EXPECT_EQ (settings->get (Setting::midiIn), simulatedIn);
     EXPECT_FALSE (inputOpen());
     EXPECT_FALSE (general.findChildWidget ("MidiInCheck")->isVisible());
     EXPECT_TRUE (prompts.shown.empty());
@@ -629,7 +629,7 @@ TEST_F (PreferencesTest, ARescanWhileThePortMenuIsOpenOpensTheNameItShowed)
         device->replug();
     };
     click (*widget<QELDrawableButton> (general, "btnMidiOut"));
-    EXPECT_EQ (settings->getMidiOut(), simulatedOut);
+    EXPECT_EQ (settings->get (Setting::midiOut), simulatedOut);
     EXPECT_EQ (captionOf (general, "btnMidiOut"), simulatedOut);
 }
 
@@ -652,13 +652,14 @@ TEST_F (PreferencesTest, ValueMenusStoreTheirSettingAndAnnounceTheirCode)
     };
 
     const Case cases[] = {
-        { "btnKnobControl", "Circular Knob Mode", 2, 1, [this] { return settings->getKnobTracking(); } },
-        { "btnKnobRing", "Low", 1, 2, [this] { return settings->getKnobContrast(); } },
-        { "btnMouseWheel", "Default mouse wheel/scroll action ", 1, 3, [this] { return settings->getMouseScrolling(); } },
-        { "btnParameterRefresh", "Slow", 3, 0, [this] { return settings->getGlobalRefreshRate(); } },
+        { "btnKnobControl", "Circular Knob Mode", 2, 1, [this] { return settings->get (Setting::knobTracking); } },
+        { "btnKnobRing", "Low", 1, 2, [this] { return settings->get (Setting::knobContrast); } },
+        { "btnMouseWheel", "Default mouse wheel/scroll action ", 1, 3,
+          [this] { return settings->get (Setting::mouseScrolling); } },
+        { "btnParameterRefresh", "Slow", 3, 0, [this] { return settings->get (Setting::globalRefreshRate); } },
     };
 
-    settings->setMouseScrolling (2);
+    settings->set (Setting::mouseScrolling, 2);
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     open();
     EXPECT_EQ (captionOf (general, "btnMouseWheel"), "Reverse mouse wheel/scroll action");
@@ -735,9 +736,9 @@ TEST_F (PreferencesTest, OptionBoxesStandInTheirColumnAndStoreTheirFlag)
 
     // A click stores the flag, kept over a restart.
     auto* amp = widget<QELCheckBox> (options, "checkDefaultAmpIdeal");
-    ASSERT_FALSE (settings->getDefaultAmpIdeal());
+    ASSERT_FALSE (settings->get (Setting::defaultAmpIdeal));
     toggle (*amp);
-    EXPECT_TRUE (settings->getDefaultAmpIdeal());
+    EXPECT_TRUE (settings->get (Setting::defaultAmpIdeal));
 
     // Initialization disables the boxes, which keep their values.
     devices->getEvents().postEvent (Event::initializationStarted, 0, 0);
@@ -752,9 +753,9 @@ TEST_F (PreferencesTest, OptionBoxesStandInTheirColumnAndStoreTheirFlag)
     EXPECT_TRUE (amp->isEnabled());
 
     app->shutdown();
-    settings->setDefaultAmpIdeal (false);
+    settings->set (Setting::defaultAmpIdeal, false);
     start (false);
-    EXPECT_TRUE (settings->getDefaultAmpIdeal()) << "read back from the settings file";
+    EXPECT_TRUE (settings->get (Setting::defaultAmpIdeal)) << "read back from the settings file";
 }
 
 TEST_F (PreferencesTest, TheTooltipBoxCreatesAndDeletesTheTooltipWindowAlsoWithTheLinkDown)
@@ -766,11 +767,11 @@ TEST_F (PreferencesTest, TheTooltipBoxCreatesAndDeletesTheTooltipWindowAlsoWithT
     ASSERT_NE (app->getTooltipWindow(), nullptr);
 
     toggle (*box);
-    EXPECT_FALSE (settings->getShowTooltips());
+    EXPECT_FALSE (settings->get (Setting::showTooltips));
     EXPECT_EQ (app->getTooltipWindow(), nullptr);
 
     toggle (*box);
-    EXPECT_TRUE (settings->getShowTooltips());
+    EXPECT_TRUE (settings->get (Setting::showTooltips));
     ASSERT_NE (app->getTooltipWindow(), nullptr);
 }
 
@@ -784,7 +785,7 @@ TEST_F (PreferencesTest, WorkspaceShowsTheFoldersAndChoosesThemThroughThePromptS
     const auto root = temporary.getFile();
     ASSERT_TRUE (root.createDirectory());
     const auto gone = root.getChildFile ("gone");
-    settings->setSnapshotsFolder (gone);
+    settings->set (Setting::snapshotsFolder, gone);
     pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
     open();
 
@@ -792,9 +793,9 @@ TEST_F (PreferencesTest, WorkspaceShowsTheFoldersAndChoosesThemThroughThePromptS
     ASSERT_NE (snapshots, nullptr);
     EXPECT_EQ (snapshots->getText(), gone.getFullPathName()) << "a folder that is gone is still shown";
     EXPECT_EQ (widget<juce::TextEditor> (workspace, "blockLibEditBox")->getText(),
-               settings->getBlocksFolder().getFullPathName());
+               settings->get (Setting::blocksFolder).getFullPathName());
     EXPECT_EQ (widget<juce::TextEditor> (workspace, "settingsEditBox")->getText(),
-               settings->getEffectDefinitionsFolder().getFullPathName());
+               settings->get (Setting::effectDefinitionsFolder).getFullPathName());
     EXPECT_NE (widget<juce::TextEditor> (workspace, "templatesEditBox"), nullptr);
 
     // No typing.
@@ -804,7 +805,7 @@ TEST_F (PreferencesTest, WorkspaceShowsTheFoldersAndChoosesThemThroughThePromptS
     pressKey (juce::KeyPress ('x'));
     EXPECT_TRUE (snapshots->isReadOnly());
     EXPECT_EQ (snapshots->getText(), gone.getFullPathName());
-    EXPECT_EQ (settings->getSnapshotsFolder(), gone);
+    EXPECT_EQ (settings->get (Setting::snapshotsFolder), gone);
 
     struct Case
     {
@@ -814,9 +815,9 @@ TEST_F (PreferencesTest, WorkspaceShowsTheFoldersAndChoosesThemThroughThePromptS
     };
 
     const Case cases[] = {
-        { "snapshotsBrowse", 47, [this] { return settings->getSnapshotsFolder(); } },
-        { "blockLibBrowse", 48, [this] { return settings->getBlocksFolder(); } },
-        { "templatesBrowse", 49, [this] { return settings->getTemplatesFolder(); } },
+        { "snapshotsBrowse", 47, [this] { return settings->get (Setting::snapshotsFolder); } },
+        { "blockLibBrowse", 48, [this] { return settings->get (Setting::blocksFolder); } },
+        { "templatesBrowse", 49, [this] { return settings->get (Setting::templatesFolder); } },
     };
 
     EventCounter loads (*devices, Event::libraryLoadStarted);
@@ -863,7 +864,7 @@ TEST_F (PreferencesTest, WorkspaceShowsTheFoldersAndChoosesThemThroughThePromptS
     ASSERT_TRUE (tickUntil ([this] { return ! devices->getOperations().libraryLoad.isRunning()
                                             && dialog().arePagesEnabled(); }));
     const auto loadsBefore = loads.count;
-    prompts.queueFiles ({ settings->getBlocksFolder() });
+    prompts.queueFiles ({ settings->get (Setting::blocksFolder) });
     click (*widget<QELPaintedButton> (workspace, "blockLibBrowse"));
     EXPECT_TRUE (tickUntil ([&] { return loads.count == loadsBefore + 1; }));
 }
@@ -879,12 +880,12 @@ TEST_F (PreferencesTest, ShowHandsTheSettingsFolderToTheLauncherOnlyWhenItExists
     juce::TemporaryFile temporary;
     const auto folder = temporary.getFile().getChildFile ("settings folder; $(rm -rf ~)");
     ASSERT_TRUE (folder.createDirectory());
-    settings->setEffectDefinitionsFolder (folder);
+    settings->set (Setting::effectDefinitionsFolder, folder);
     click (*show);
     ASSERT_EQ (launcher.started.size(), 1u);
     EXPECT_EQ (launcher.started[0][launcher.started[0].size() - 1], folder.getFullPathName()) << "one argument";
 
-    settings->setEffectDefinitionsFolder (folder.getChildFile ("missing"));
+    settings->set (Setting::effectDefinitionsFolder, folder.getChildFile ("missing"));
     click (*show);
     EXPECT_EQ (launcher.started.size(), 1u) << "nothing for a missing folder";
 }
@@ -1007,7 +1008,7 @@ TEST_F (PreferencesTest, ALongNonAsciiPortNameIsListedStoredAndOpenedAsItIs)
     ASSERT_NE (item, 0) << "listed with its whole name";
     menus.answer = item;
     click (*widget<QELDrawableButton> (general, "btnMidiIn"));
-    EXPECT_EQ (settings->getMidiIn(), identity.inputName);
+    EXPECT_EQ (settings->get (Setting::midiIn), identity.inputName);
     EXPECT_EQ (captionOf (general, "btnMidiIn"), identity.inputName);
     juce::String opened;
     midi->getPortManager().getCurrentInputName (true, opened);

@@ -195,19 +195,50 @@ TEST_F (PresetCommandsTest, EachPresetCommandChangesTheSimulatedKR5)
                            });
     };
 
-    const std::vector<Case> cases {
-        { "Save Preset stores the edit buffer into the current preset", [this] { goToPreset (3); editThePreset(); },
-          Ids::savePreset, {},
-          [this] { return storedWords (3) == editBufferWords() && storedWords (3)[editedWordIndex] == editedWord && ! editedOnDevice(); }, 0 },
-        { "Revert Preset brings the stored preset back", [this] { editThePreset(); }, Ids::revertPreset, {},
-          [this] { return editBufferWords() == storedWords (currentOnDevice()) && ! editedOnDevice(); }, 0 },
+    const std::vector<Case> cases{
+        { "Save Preset stores the edit buffer into the current preset",
+          [this]
+          {
+              goToPreset (3);
+              editThePreset();
+          },
+          Ids::savePreset,
+          {},
+          [this] {
+              return storedWords (3) == editBufferWords() && storedWords (3)[editedWordIndex] == editedWord
+                     && !editedOnDevice();
+          },
+          0 },
+        { "Revert Preset brings the stored preset back",
+          [this] { editThePreset(); },
+          Ids::revertPreset,
+          {},
+          [this] { return editBufferWords() == storedWords (currentOnDevice()) && !editedOnDevice(); },
+          0 },
         { "Clear Preset with OK empties the grid", [] {}, Ids::clearPreset, { 0 }, gridIsEmpty, 1 },
-        { "Next Preset on 511 goes to 0", [this] { goToPreset (511); }, Ids::nextPreset, {},
-          [this] { return currentOnDevice() == 0; }, 0 },
-        { "Previous Preset on 0 goes to 511", [this] { goToPreset (0); }, Ids::previousPreset, {},
-          [this] { return currentOnDevice() == 511; }, 0 },
-        { "Next Preset on an edited preset asks first", [this] { settings->setPromptEdited (true); goToPreset (20); editThePreset(); },
-          Ids::nextPreset, { 0 }, [this] { return currentOnDevice() == 21 && ! editedOnDevice(); }, 1 },
+        { "Next Preset on 511 goes to 0",
+          [this] { goToPreset (511); },
+          Ids::nextPreset,
+          {},
+          [this] { return currentOnDevice() == 0; },
+          0 },
+        { "Previous Preset on 0 goes to 511",
+          [this] { goToPreset (0); },
+          Ids::previousPreset,
+          {},
+          [this] { return currentOnDevice() == 511; },
+          0 },
+        { "Next Preset on an edited preset asks first",
+          [this]
+          {
+              settings->set (Setting::promptEdited, true);
+              goToPreset (20);
+              editThePreset();
+          },
+          Ids::nextPreset,
+          { 0 },
+          [this] { return currentOnDevice() == 21 && !editedOnDevice(); },
+          1 },
     };
 
     for (const auto& c : cases)
@@ -378,7 +409,7 @@ TEST_F (PresetCommandsTest, ManagePresetsAsksAboutAnEditedPresetAndRevertsFirst)
 TEST_F (PresetCommandsTest, ThePresetListWaitsForTheNamesAndMarksTheCurrentAndEmptyPresets)
 {
     goToPreset (12);
-    settings->setPresetPickerSort (false);
+    settings->set (Setting::presetPickerSort, false);
     devices->getNames().clearPresetNames();
 
     target->invokeCommand (Ids::showPresetList);
@@ -432,7 +463,7 @@ TEST_F (PresetCommandsTest, ThePresetListWaitsForTheNamesAndMarksTheCurrentAndEm
     pressOn (*picker().findWidget ("btnClose"));
     EXPECT_FALSE (picker().isVisible());
     EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
-    EXPECT_TRUE (settings->getPresetPickerSort());
+    EXPECT_TRUE (settings->get (Setting::presetPickerSort));
 
     // With the names cached the list shows at once, numbered from the offset, sorted as stored.
     settings->setPresetNumberOffset (1);

@@ -105,14 +105,14 @@ TEST_F (AppTest, TheInstanceLockIsTakenUnlessMoreThanOneIsAllowed)
     InstanceNotifier other;
 
     // Allowed: the lock is not even looked at, so another instance may hold it.
-    app->getConfiguration()->setAllowMoreThanOne (true);
+    app->getConfiguration()->set (Setting::allowMoreThanOne, true);
     ASSERT_EQ (other.claimInstanceLock(), InstanceNotifier::Claim::claimed);
     EXPECT_TRUE (app->claimInstance (""));
     EXPECT_TRUE (prompts.shown.empty());
 
     // Not allowed: the first instance takes the lock, so the next one finds it taken.
     other.releaseInstanceLock();
-    app->getConfiguration()->setAllowMoreThanOne (false);
+    app->getConfiguration()->set (Setting::allowMoreThanOne, false);
     EXPECT_TRUE (app->claimInstance (""));
     EXPECT_EQ (other.claimInstanceLock(), InstanceNotifier::Claim::heldByAnotherInstance);
     EXPECT_FALSE (app->wasRefusedAsSecondInstance());

@@ -59,7 +59,7 @@ struct SimulatedWindowTest : public AppTest
     virtual bool startsWithPreparedDefinitions() const { return true; }
 
     /** Where the program keeps its definitions cache. */
-    juce::File definitionsFolder() const { return app->getConfiguration()->getEffectDefinitionsFolder(); }
+    juce::File definitionsFolder() const { return app->getConfiguration()->get (Setting::effectDefinitionsFolder); }
 
     /** Ticks the window every 33 ms of the test clock until the condition holds. */
     bool tickUntil (const std::function<bool()>& condition, int maximumTicks = 1000)

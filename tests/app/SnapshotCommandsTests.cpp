@@ -184,7 +184,7 @@ TEST_F (SnapshotCommandsTest, SaveSnapshotStartsFileSnapshotOnceWhileItRuns)
 TEST_F (SnapshotCommandsTest, ShowFolderCreatesTheSnapshotsFolderAndOpensIt)
 {
     const auto fresh = folder["fresh/presets/snapshots"];
-    settings->setSnapshotsFolder (fresh);
+    settings->set (Setting::snapshotsFolder, fresh);
 
     EXPECT_TRUE (target->invokeCommand (Ids::snapshotShowFolder));
     EXPECT_TRUE (fresh.isDirectory());
@@ -197,7 +197,7 @@ TEST_F (SnapshotCommandsTest, ShowFolderCreatesTheSnapshotsFolderAndOpensIt)
     {
         launcher.launches.clear();
         prompts.shown.clear();
-        settings->setSnapshotsFolder (unmakeable);
+        settings->set (Setting::snapshotsFolder, unmakeable);
 
         EXPECT_TRUE (target->invokeCommand (Ids::snapshotShowFolder));
         ASSERT_EQ (prompts.shown.size(), 1u) << unmakeable.getFullPathName();

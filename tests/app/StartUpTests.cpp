@@ -93,12 +93,12 @@ TEST_F (AppTest, TooltipsFollowTheSetting)
     auto* settings = app->getConfiguration();
     auto archive = builtInArchive();
 
-    settings->setShowTooltips (false);
+    settings->set (Setting::showTooltips, false);
     settings->saveSettings();
     ASSERT_TRUE (app->startUp (*archive));
     EXPECT_EQ (app->getTooltipWindow(), nullptr);
 
-    settings->setShowTooltips (true);
+    settings->set (Setting::showTooltips, true);
     settings->saveSettings();
     ASSERT_TRUE (app->startUp (*archive));
     EXPECT_NE (app->getTooltipWindow(), nullptr);

@@ -60,7 +60,7 @@ struct TextExportTest : public SimulatedWindowTest
         ASSERT_TRUE (device->frontPanelChangePreset (startPreset));
         ASSERT_TRUE (settleAfterConnecting());
         ASSERT_TRUE (waitUntilIdle());
-        settings->setMruFolder (folder.getFile());
+        settings->set (Setting::mruFolder, folder.getFile());
     }
 
     int currentOnDevice() const { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }); }
@@ -135,7 +135,7 @@ TEST_F (TextExportTest, ThePresetListNumbersEveryCachedNameFromTheOffset)
         EXPECT_EQ (file.getSize(), (juce::int64) text.length()) << "one byte per character, no byte-order mark";
     }
 
-    EXPECT_EQ (settings->getMruFolder(), folder.getFile());
+    EXPECT_EQ (settings->get (Setting::mruFolder), folder.getFile());
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
 }
 
@@ -337,11 +337,11 @@ TEST_F (TextExportTest, AnExistingFileIsReplacedACancelWritesNothingAndAFailedWr
     // Cancelled: nothing written, the folder setting kept.
     const auto elsewhere = folder["elsewhere"];
     ASSERT_TRUE (elsewhere.createDirectory());
-    settings->setMruFolder (elsewhere);
+    settings->set (Setting::mruFolder, elsewhere);
     prompts.queueFiles ({});
     target->invokeCommand (Ids::factoryCabsList);
     EXPECT_EQ (file.loadFileAsString(), text);
-    EXPECT_EQ (settings->getMruFolder(), elsewhere);
+    EXPECT_EQ (settings->get (Setting::mruFolder), elsewhere);
     EXPECT_TRUE (prompts.shown.empty());
 
     // What cannot be written (the tests run with every permission, so a file stands in the way
@@ -366,7 +366,7 @@ TEST_F (TextExportTest, AnExistingFileIsReplacedACancelWritesNothingAndAFailedWr
 
     EXPECT_EQ (blocker.loadFileAsString(), "kept");
     EXPECT_TRUE (inTheWay.getChildFile ("inner").existsAsFile());
-    EXPECT_EQ (settings->getMruFolder(), folder.getFile());
+    EXPECT_EQ (settings->get (Setting::mruFolder), folder.getFile());
 }
 
 TEST_F (TextExportTest, TheToolsMenuWritesThePresetList)

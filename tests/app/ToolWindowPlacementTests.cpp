@@ -15,7 +15,7 @@ struct ToolWindowPlacementTest : public SimulatedWindowTest, public ::testing::W
         app->shutdown();
 
         auto* settings = app->getConfiguration();
-        settings->setLevelingWindowState (GetParam());
+        settings->set (Setting::levelingWindowState, GetParam());
         settings->saveSettings();
 
         // Started again on the stored place, as the next start of the program reads it.

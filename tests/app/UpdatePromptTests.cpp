@@ -560,8 +560,8 @@ TEST_F (UpdatePromptTest, FactoryPresetsAreOfferedOncePerVersion)
     auto* settings = app->getConfiguration();
     identifyDevice (5, 1);
     serveFirmware (firmwareFeed ("major=\"5\" revision=\"1\"", "<FACTORYPRESETS url=\"https://www.vandrelaudio.com/kr5-presets\"/>"));
-    settings->setPresetsVersionMajor (5);
-    settings->setPresetsVersionMinor (1);
+    settings->set (Setting::presetsVersionMajor, 5);
+    settings->set (Setting::presetsVersionMinor, 1);
 
     runJob (LinkSupervisor::factoryPresetCheck);
     EXPECT_EQ (prompts.texts(), juce::StringArray ("No factory preset updates available."));
@@ -580,23 +580,24 @@ TEST_F (UpdatePromptTest, FactoryPresetsAreOfferedOncePerVersion)
                "Factory Presets for firmware 5.01 or greater are available for the installed firmware.\n\n"
                "Click GET PRESETS to go to the web page for instructions on downloading and installing.\n\n"
                "Click IGNORE to not be prompted for this factory preset version.\n\nClick CANCEL to close dialog.");
-    EXPECT_EQ (settings->getPresetsVersionMajor(), 0) << "Ctrl reset the stored version; Cancel stored nothing";
+    EXPECT_EQ (settings->get (Setting::presetsVersionMajor), 0)
+        << "Ctrl reset the stored version; Cancel stored nothing";
     EXPECT_TRUE (opened.isEmpty());
 
     prompts.queueAnswer (1);
     runJob (LinkSupervisor::factoryPresetCheck);
-    EXPECT_EQ (settings->getPresetsVersionMajor(), 5) << "Ignore stores the version";
-    EXPECT_EQ (settings->getPresetsVersionMinor(), 1);
+    EXPECT_EQ (settings->get (Setting::presetsVersionMajor), 5) << "Ignore stores the version";
+    EXPECT_EQ (settings->get (Setting::presetsVersionMinor), 1);
     EXPECT_TRUE (opened.isEmpty());
 
-    settings->setPresetsVersionMajor (0);
+    settings->set (Setting::presetsVersionMajor, 0);
     prompts.queueAnswer (0);
     runJob (LinkSupervisor::factoryPresetCheck);
     EXPECT_EQ (opened, juce::StringArray ("https://www.vandrelaudio.com/kr5-presets"));
-    EXPECT_EQ (settings->getPresetsVersionMajor(), 5);
+    EXPECT_EQ (settings->get (Setting::presetsVersionMajor), 5);
 
     prompts.shown.clear();
-    settings->setPresetsVersionMajor (0);
+    settings->set (Setting::presetsVersionMajor, 0);
     identifyDevice (5, 0);
     runJob (LinkSupervisor::factoryPresetCheck);
     EXPECT_EQ (prompts.texts(), juce::StringArray ("No factory preset updates available.")) << "the device's firmware is older";
@@ -607,12 +608,12 @@ TEST_F (UpdatePromptTest, GetPresetsOpensOnlyWebAddresses)
     auto* settings = app->getConfiguration();
     identifyDevice (5, 1);
     serveFirmware (firmwareFeed ("major=\"5\" revision=\"1\"", "<FACTORYPRESETS url=\"file:///etc/passwd\"/>"));
-    settings->setPresetsVersionMajor (0);
+    settings->set (Setting::presetsVersionMajor, 0);
 
     prompts.queueAnswer (0);
     runJob (LinkSupervisor::factoryPresetCheck);
     EXPECT_TRUE (opened.isEmpty());
-    EXPECT_EQ (settings->getPresetsVersionMajor(), 0);
+    EXPECT_EQ (settings->get (Setting::presetsVersionMajor), 0);
     EXPECT_TRUE (wasShown ("Factory Presets Update", "The factory preset page file:///etc/passwd could not be opened."));
 }
 

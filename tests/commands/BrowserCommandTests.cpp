@@ -85,14 +85,14 @@ TEST_F (BrowserCommandTest, CabImportSettingsTickExactlyOneItemEach)
 
     const std::initializer_list<int> processing { 2225, 2226, 2227 }, output { 2228, 2229 }, wav { 2232, 2233, 2234 };
     const Row rows[] = {
-        { 2227, processing, [this] { return settings->getIrProcessingMode(); }, 3 },
-        { 2225, processing, [this] { return settings->getIrProcessingMode(); }, 1 },
-        { 2226, processing, [this] { return settings->getIrProcessingMode(); }, 2 },
-        { 2229, output, [this] { return settings->getIrOutputFormat(); }, 2 },
-        { 2228, output, [this] { return settings->getIrOutputFormat(); }, 1 },
-        { 2232, wav, [this] { return settings->getWavImportFormat(); }, 1 },
-        { 2234, wav, [this] { return settings->getWavImportFormat(); }, 3 },
-        { 2233, wav, [this] { return settings->getWavImportFormat(); }, 2 },
+        { 2227, processing, [this] { return settings->get (Setting::irProcessingMode); }, 3 },
+        { 2225, processing, [this] { return settings->get (Setting::irProcessingMode); }, 1 },
+        { 2226, processing, [this] { return settings->get (Setting::irProcessingMode); }, 2 },
+        { 2229, output, [this] { return settings->get (Setting::irOutputFormat); }, 2 },
+        { 2228, output, [this] { return settings->get (Setting::irOutputFormat); }, 1 },
+        { 2232, wav, [this] { return settings->get (Setting::wavImportFormat); }, 1 },
+        { 2234, wav, [this] { return settings->get (Setting::wavImportFormat); }, 3 },
+        { 2233, wav, [this] { return settings->get (Setting::wavImportFormat); }, 2 },
     };
 
     for (const auto& row : rows)

@@ -28,8 +28,8 @@ protected:
     {
         folder.createDirectory();
         EXPECT_TRUE (identifyKr5());
-        settings.setImportFolder (folder);
-        settings.setMruFolder (folder);
+        settings.set (Setting::importFolder, folder);
+        settings.set (Setting::mruFolder, folder);
         label.setDeviceManager (&kr5);
         label.setSettings (&settings);
         label.setBounds (0, 0, 120, 20);
@@ -187,8 +187,8 @@ TEST_F (CabLabelTest, ImportsThatCannotBeDoneWarnAndStartNothing)
 
 TEST_F (CabLabelTest, TheImportWayFollowsTheFileAndTheSettings)
 {
-    settings.setIrProcessingMode (3);
-    settings.setIrOutputFormat (2);
+    settings.set (Setting::irProcessingMode, 3);
+    settings.set (Setting::irOutputFormat, 2);
 
     struct Case { int fileKind; int samples; int bank; bool plenex; IrProcessingMode mode; CabResolution resolution; bool refused; };
 
@@ -227,7 +227,7 @@ TEST_F (CabLabelTest, TheImportWayFollowsTheFileAndTheSettings)
     EXPECT_EQ (plain.mode, IrProcessingMode::none);
     EXPECT_EQ (plain.resolution, CabResolution::standard);
 
-    settings.setIrProcessingMode (1);
+    settings.set (Setting::irProcessingMode, 1);
     CabFileInfo cab;
     cab.fileKind = CabFileInfo::cabSysExFile;
     cab.sampleCount = 65536;
@@ -307,7 +307,7 @@ TEST_F (CabLabelTest, AnExportedCabIsWrittenWithItsExtensionAndImportedIntoAnoth
 
     // The exported file goes into slot 5 at standard resolution, and a refresh of the names shows
     // it there with its kind.
-    settings.setIrOutputFormat ((int) CabResolution::standard);
+    settings.set (Setting::irOutputFormat, (int) CabResolution::standard);
     IrConverter converter;
     converter.setFileList (juce::StringArray (folder.getChildFile ("Mine.syx").getFullPathName()));
     converter.loadAll();
@@ -337,7 +337,7 @@ TEST_F (CabLabelTest, AnExportedCabIsWrittenWithItsExtensionAndImportedIntoAnoth
 
 TEST_F (CabLabelTest, AWavIrGoesToTheUserBankAndAPlenexCabToTheScratchpadWhereTheirNamesShow)
 {
-    settings.setIrOutputFormat ((int) CabResolution::standard);
+    settings.set (Setting::irOutputFormat, (int) CabResolution::standard);
     const auto wav = writeFile ("Room Mic.wav", wavBytes ({ samplesWith (4800, { { 0, 0.9f }, { 40, -0.3f } }),
                                                             samplesWith (4800, { { 0, 0.1f } }) }));
     const auto plenexImage = patternImage (CabImage::plenexWords, CabImage::plenexTag);
@@ -441,7 +441,7 @@ TEST_F (CabLabelTest, TheImportChooserStartsInTheImportFolderAndRemembersTheFile
     EXPECT_EQ (prompts.fileRequests[0].title, "Import User Cab");
     EXPECT_EQ (prompts.fileRequests[0].patterns, "*.syx");
     EXPECT_EQ (prompts.fileRequests[0].initialLocation, folder);
-    EXPECT_EQ (settings.getImportFolder(), inner);
+    EXPECT_EQ (settings.get (Setting::importFolder), inner);
     EXPECT_TRUE (kr5.getOperations().importUserCab.isRunning());
     ASSERT_TRUE (settle());
 

@@ -159,7 +159,7 @@ TEST_F (BlockJobTest, ReadingAnEmptyLibraryFolderLeavesNoEntriesNoLinksAndCounts
 {
     TestFolder folder;
     ASSERT_TRUE (folder["blocks"].createDirectory());
-    settings.setBlocksFolder (folder["blocks"]);
+    settings.set (Setting::blocksFolder, folder["blocks"]);
     KR5BlockLibraryManager library;
     library.setConfiguration (&settings);
     library.insertEntry (std::make_unique<BlockLibraryEntry>(), false, false);
@@ -185,7 +185,7 @@ TEST_F (BlockJobTest, TheLibraryStatusTurnsItsSpinnerWithEachFileAndTellsOfFiles
     for (auto name : { "a.blk", "b.blk", "c.blk", "d.blk", "e.blk" })
         ASSERT_TRUE (folder["blocks"].getChildFile (name).replaceWithText ("block"));
 
-    settings.setBlocksFolder (folder["blocks"]);
+    settings.set (Setting::blocksFolder, folder["blocks"]);
     RecordingLibrary library;
     library.setConfiguration (&settings);
     devices.setBlockLibraryManager (&library);

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         BlockJobTest::SetUp();
-        settings.setBlocksFolder (folder["blocks"]);
+        settings.set (Setting::blocksFolder, folder["blocks"]);
         library.setConfiguration (&settings);
 
         const ModelRecord rows[] { { 18, 3, 0, 0 }, { 18, 1, 0, 0 }, { 17, 1, 0, 1 }, { 16, 1, 0, 1 }, { -1, 0, 0, 0 } };

@@ -364,8 +364,8 @@ protected:
         ASSERT_FALSE (HasFatalFailure());
 
         // Cabs taken as they are, and a destination preset whose grid holds the Cabinet.
-        settings.setIrOutputFormat ((int) CabResolution::standard);
-        settings.setIrProcessingMode ((int) IrProcessingMode::none);
+        settings.set (Setting::irOutputFormat, (int) CabResolution::standard);
+        settings.set (Setting::irProcessingMode, (int) IrProcessingMode::none);
         device.changeMemory ([] (SimulatedMemory& m) { m.getPreset (destination).grid[3] = { (juce::uint16) cabinet1, 1 }; });
 
         placeBlock (cabinet1, 20);

@@ -14,10 +14,10 @@ constexpr int globalId = 1, modifierId = 3, compressorId = 46, ampId = 58;
     as the definitions job hands them. */
 struct DefinitionsFromDeviceTest : public SimulatedDeviceTest
 {
-    DefinitionsFromDeviceTest() { settings.setEffectDefinitionsFolder (folder.getFile()); }
+    DefinitionsFromDeviceTest() { settings.set (Setting::effectDefinitionsFolder, folder.getFile()); }
 
     // The device manager saves the cache when it goes, after this folder is gone.
-    ~DefinitionsFromDeviceTest() override { settings.setEffectDefinitionsFolder (juce::File()); }
+    ~DefinitionsFromDeviceTest() override { settings.set (Setting::effectDefinitionsFolder, juce::File()); }
 
     /** Sends a parameter request and returns the device's reply once the reply processor has let go
         of the transaction; an empty message when none came. */
@@ -167,7 +167,7 @@ TEST_F (DefinitionsFromDeviceTest, TheCacheIsSavedWhenADefinitionChangedAndWhenT
 
 TEST_F (DefinitionsFromDeviceTest, NoFolderSettingSavesNothing)
 {
-    settings.setEffectDefinitionsFolder (juce::File());
+    settings.set (Setting::effectDefinitionsFolder, juce::File());
     identify();
     ASSERT_TRUE (effects.addParamValueName (compressorId, 12, "Studio"));
     devices.getNames().saveEffectDefinitionsCache();

@@ -357,7 +357,7 @@ TEST_F (StarterTest, AChangeOfAnEditedPresetAsksFirstWhenTheSettingSaysSo)
                                           return answer == 1;
                                       });
 
-        settings.setPromptEdited (c.promptSetting);
+        settings.set (Setting::promptEdited, c.promptSetting);
         fresh.getRecords().setPresetStatus (makeStatus (4, c.edited, "Edited"));
         fresh.getPresets().startChangePreset (9, c.prompt);
 

@@ -284,7 +284,7 @@ TEST_F (AmpInfoPopupTest, PollsFollowTheRefreshRateAndTheChangeCounters)
 {
     loadAmps (true, false);
     setTypes (AmpInfoPopup::amp1Block, { 1, 2, 3, 4 });
-    settings.setGlobalRefreshRate (2);
+    settings.set (Setting::globalRefreshRate, 2);
     tickWindow();
 
     // Shown: asked at once. The counter, unknown until then, is read beside it, and its first

@@ -495,7 +495,7 @@ TEST_F (EditorTest, TheOverviewLabelsFollowThePresetStatus)
 
 TEST_F (EditorTest, ThePollAsksForStatesAndMetersAtTheirIntervals)
 {
-    settings.setGlobalRefreshRate (1);
+    settings.set (Setting::globalRefreshRate, 1);
     const auto amp = firstIdOfType (amplifierType);
     placeBlock (amp, 4, 0);
     editor.showBlock (amp, false);

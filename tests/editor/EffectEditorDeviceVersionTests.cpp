@@ -23,8 +23,8 @@ class DeviceVersionTest : public KR5DeviceTest
 protected:
     DeviceVersionTest()
     {
-        settings.setEffectDefinitionsFolder (folder.getFile());
-        settings.setStoredEditorVersion (Ded3CommandTarget::editorVersionCode);
+        settings.set (Setting::effectDefinitionsFolder, folder.getFile());
+        settings.set (Setting::editorVersion, Ded3CommandTarget::editorVersionCode);
         kr5.addChangeListener (&editor.getRouter());
     }
 
@@ -32,7 +32,7 @@ protected:
     {
         kr5.removeChangeListener (&editor.getRouter());
         kr5.getWorkers().signalWorkerThreadsToExit();
-        settings.setEffectDefinitionsFolder (juce::File());
+        settings.set (Setting::effectDefinitionsFolder, juce::File());
     }
 
     /** A definitions cache for the firmware, as an earlier run saved it: a definition of the
@@ -157,9 +157,9 @@ TEST_F (DeviceVersionTest, TheDefinitionsAreReadFromTheDeviceUnlessTheCacheAndEd
             ASSERT_TRUE (effects.setParamDefinition ({ ampId, 20, 0, 0.0f, 1.0f, 0, 0 }, 0));
         }
 
-        settings.setStoredEditorVersion (c.currentEditor ? Ded3CommandTarget::editorVersionCode : 0);
-        settings.setReadPresetsAtStartup (c.readPresets);
-        settings.setReadCabsAtStartup (c.readCabs);
+        settings.set (Setting::editorVersion, c.currentEditor ? Ded3CommandTarget::editorVersionCode : 0);
+        settings.set (Setting::readPresetsAtStartup, c.readPresets);
+        settings.set (Setting::readCabsAtStartup, c.readCabs);
         device.changeParameters ([&c] (SimulatedParameters& p) { p.setEditorRefreshFlag (c.refreshFlag); });
         host.pendingCodes.clear();
         events.codes.clear();
@@ -231,8 +231,8 @@ TEST_F (DeviceVersionTest, UpToFirmware902TheBuildOfTheCachedDefinitionsMustBeTh
 TEST_F (DeviceVersionTest, EditorVersionZeroAfterAnUpdateMakesTheDefinitionsBeReadAgain)
 {
     writeCache (12, 0);
-    settings.setStoredEditorVersion (0);
-    settings.setReadPresetsAtStartup (true);
+    settings.set (Setting::editorVersion, 0);
+    settings.set (Setting::readPresetsAtStartup, true);
     device.changeParameters ([] (SimulatedParameters& p) { p.setEditorRefreshFlag (true); });
 
     connect();
@@ -259,7 +259,7 @@ TEST_F (DeviceVersionTest, EditorVersionZeroAfterAnUpdateMakesTheDefinitionsBeRe
 
 TEST_F (DeviceVersionTest, ALibraryMadeForAnotherModelOrFirmwareIsReadAgainOnce)
 {
-    settings.setBlocksFolder (folder.getFile().getChildFile ("blocks"));
+    settings.set (Setting::blocksFolder, folder.getFile().getChildFile ("blocks"));
     KR5BlockLibraryManager library;
     library.setConfiguration (&settings);
     editor.setBlockLibrary (&library);

@@ -33,7 +33,7 @@ class EditorLibraryTest : public KR5DeviceTest
 protected:
     EditorLibraryTest()
     {
-        settings.setBlocksFolder (folder["blocks"]);
+        settings.set (Setting::blocksFolder, folder["blocks"]);
         library.setConfiguration (&settings);
         library.setTimeSource ([] { return juce::Time (2026, 0, 2, 3, 4, 5); });
         const ModelRecord rows[] { { 18, 3, 0, 0 }, { -1, 0, 0, 0 } };

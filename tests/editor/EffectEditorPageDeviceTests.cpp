@@ -35,8 +35,8 @@ protected:
     PageDeviceTest()
     {
         folder.createDirectory();
-        settings.setImportFolder (folder);
-        settings.setMruFolder (folder);
+        settings.set (Setting::importFolder, folder);
+        settings.set (Setting::mruFolder, folder);
         EXPECT_TRUE (identifyKr5());
         device.clearRequestLog();
         editor.setModel (SimulatedKR5::model);

@@ -342,7 +342,7 @@ TEST_F (PagesTest, TheRememberedPageFallsBackToTheFirstAndTheAmpStartsOnTheSecon
 
     for (const auto ideal : { true, false })
     {
-        settings.setDefaultAmpIdeal (ideal);
+        settings.set (Setting::defaultAmpIdeal, ideal);
         KR5EffectEditorContent other { &host, services };
         EXPECT_EQ (other.getPages().getRememberedPage (ampType), ideal ? 1 : 0);
         EXPECT_EQ (other.getPages().getRememberedPage (ampType + 1), 0);

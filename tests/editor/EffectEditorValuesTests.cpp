@@ -654,17 +654,17 @@ TEST_F (ValuesTest, TheWheelAndContrastPreferencesReachEveryPageControl)
     auto* label = addLabel (amp, 20);
     auto* meter = addControl (Z3MeterCtrl::create (Z3MeterCtrlProperties()), amp, 21);
 
-    settings.setMouseScrolling (2);
+    settings.set (Setting::mouseScrolling, 2);
     editor.getPages().applyMouseScrolling();
     EXPECT_TRUE (label->isWheelEnabled());
     EXPECT_TRUE (label->isWheelReversed());
 
-    settings.setMouseScrolling (3);
+    settings.set (Setting::mouseScrolling, 3);
     editor.getPages().applyMouseScrolling();
     EXPECT_FALSE (label->isWheelEnabled());
     EXPECT_FALSE (meter->isWheelEnabled());
 
-    settings.setMouseScrolling (1);
+    settings.set (Setting::mouseScrolling, 1);
     editor.getPages().applyMouseScrolling();
     EXPECT_TRUE (label->isWheelEnabled());
     EXPECT_FALSE (label->isWheelReversed());
@@ -673,13 +673,13 @@ TEST_F (ValuesTest, TheWheelAndContrastPreferencesReachEveryPageControl)
 
     for (const auto& [contrast, opacity] : { std::pair { 1, 0.5f }, std::pair { 2, 0.75f }, std::pair { 3, 1.0f } })
     {
-        settings.setKnobContrast (contrast);
+        settings.set (Setting::knobContrast, contrast);
         editor.getPages().applyKnobContrast();
         EXPECT_FLOAT_EQ (knob->getArcOpacity(), opacity) << contrast;
     }
 
     editor.setConfiguration (nullptr);
-    settings.setKnobContrast (1);
+    settings.set (Setting::knobContrast, 1);
     editor.getPages().applyKnobContrast();
     EXPECT_FLOAT_EQ (knob->getArcOpacity(), 1.0f) << "no configuration";
 }
@@ -691,22 +691,22 @@ TEST_F (ValuesTest, ThePreferencesDialogsChangeCodesApplyTheirSettingToThePageCo
     auto* knob = addControl (std::make_unique<Z3RotaryKnob>(), amp, 22);
     auto* label = addLabel (amp, 20);
 
-    settings.setKnobTracking (2);
+    settings.set (Setting::knobTracking, 2);
     editor.getRouter().applyPreferenceChange (PreferencesDialog::knobModeChanged);
     EXPECT_EQ (knob->getKnobMode(), 1) << "circular";
-    settings.setKnobTracking (1);
+    settings.set (Setting::knobTracking, 1);
     editor.getRouter().applyPreferenceChange (PreferencesDialog::knobModeChanged);
     EXPECT_EQ (knob->getKnobMode(), 0) << "linear";
 
-    settings.setKnobContrast (2);
+    settings.set (Setting::knobContrast, 2);
     editor.getRouter().applyPreferenceChange (PreferencesDialog::ringBrightnessChanged);
     EXPECT_FLOAT_EQ (knob->getArcOpacity(), 0.75f);
 
-    settings.setMouseScrolling (3);
+    settings.set (Setting::mouseScrolling, 3);
     editor.getRouter().applyPreferenceChange (PreferencesDialog::mouseWheelChanged);
     EXPECT_FALSE (label->isWheelEnabled());
 
-    settings.setMouseScrolling (1);
+    settings.set (Setting::mouseScrolling, 1);
     editor.getRouter().applyPreferenceChange (0);
     EXPECT_FALSE (label->isWheelEnabled()) << "no change code, nothing applied";
 }

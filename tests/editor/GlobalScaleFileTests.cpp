@@ -39,8 +39,8 @@ protected:
     GlobalScaleTest()
     {
         EXPECT_TRUE (folder.getFile().createDirectory());
-        settings.setMruFolder (folder.getFile());
-        settings.setImportFolder (folder.getFile());
+        settings.set (Setting::mruFolder, folder.getFile());
+        settings.set (Setting::importFolder, folder.getFile());
         editor.showBlock (global, false);
         settle();
 
@@ -239,12 +239,12 @@ TEST_F (GlobalScaleTest, AFileThatCannotBeReadIsReportedAndChangesNothing)
     }
 
     // A cancelled chooser: nothing happens, the folder is not remembered.
-    settings.setImportFolder (elsewhere);
+    settings.set (Setting::importFolder, elsewhere);
     prompts.shown.clear();
     prompts.queueFiles ({});
     editor.getEdits().getGlobalScale().exportImportGlobalScale (false);
     EXPECT_TRUE (prompts.shown.empty());
-    EXPECT_EQ (settings.getImportFolder(), elsewhere);
+    EXPECT_EQ (settings.get (Setting::importFolder), elsewhere);
 }
 
 //==============================================================================
@@ -286,7 +286,7 @@ TEST_F (GlobalScaleTest, AnExportProposesAUniqueNameAndWritesTheShownTexts)
     EXPECT_EQ (prompts.fileRequests[1].initialLocation.getFileName(), "global-scale-01(2).glblscale");
     EXPECT_TRUE (subfolder.getChildFile ("LOUD.GLBLSCALE").existsAsFile());
     EXPECT_FALSE (subfolder.getChildFile ("LOUD.GLBLSCALE.glblscale").exists());
-    EXPECT_EQ (settings.getMruFolder(), subfolder) << "the chosen file's folder is remembered";
+    EXPECT_EQ (settings.get (Setting::mruFolder), subfolder) << "the chosen file's folder is remembered";
 
     // Custom scale 4 shown: its number; a cancel remembers nothing.
     scale.value = 4.0f;
@@ -295,7 +295,7 @@ TEST_F (GlobalScaleTest, AnExportProposesAUniqueNameAndWritesTheShownTexts)
     prompts.queueFiles ({});
     editor.getEdits().getGlobalScale().exportImportGlobalScale (true);
     EXPECT_EQ (prompts.fileRequests[2].initialLocation, subfolder.getChildFile ("global-scale-05.glblscale"));
-    EXPECT_EQ (settings.getMruFolder(), subfolder);
+    EXPECT_EQ (settings.get (Setting::mruFolder), subfolder);
     EXPECT_EQ (subfolder.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 

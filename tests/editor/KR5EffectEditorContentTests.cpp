@@ -932,7 +932,7 @@ TEST_F (KR5EditorTest, TheCabPickerListsTheFiveBanksWithNumberedIconedNames)
 TEST_F (KR5EditorTest, AChoiceInTheCabPickerWritesTheCabAndTheSavedPinAndSearchComeBack)
 {
     readCabNames();
-    settings.setDefaultAllBanks (true);
+    settings.set (Setting::defaultAllBanks, true);
     show (cab);
 
     add ("btnSquare", 0xFF01)->sendParamChange (ParamChangeKind::discreteChange, true, 0);

@@ -429,7 +429,7 @@ TEST_F (ExchangeDialogTest, SavingToDiskWritesTheServedBytes)
     openForKr5();
     const auto mru = folder["Presets"];
     mru.createDirectory();
-    settings->setMruFolder (mru);
+    settings->set (Setting::mruFolder, mru);
     const auto fileName = dialog->getRecords (false)[0]->filename;
 
     struct Case
@@ -452,16 +452,16 @@ TEST_F (ExchangeDialogTest, SavingToDiskWritesTheServedBytes)
         juce::MemoryBlock written;
         ASSERT_TRUE (folder[c.written].loadFileAsData (written)) << c.written;
         EXPECT_EQ (written, service.getFile (false, fileName));
-        EXPECT_EQ (settings->getMruFolder(), folder["Saved"]);
+        EXPECT_EQ (settings->get (Setting::mruFolder), folder["Saved"]);
     }
 
     EXPECT_EQ (prompts.fileRequests[0].initialLocation, mru.getChildFile (fileName));
 
-    settings->setMruFolder (mru);
+    settings->set (Setting::mruFolder, mru);
     const auto before = prompts.fileRequests.size();
     detailsAction (ZibChangeDetailsComponent::saveToDiskEvent);
     EXPECT_EQ (prompts.fileRequests.size(), before + 1) << "cancelled: nothing written";
-    EXPECT_EQ (settings->getMruFolder(), mru);
+    EXPECT_EQ (settings->get (Setting::mruFolder), mru);
 
     const auto blocker = folder["blocked"];
     blocker.replaceWithText ("a file where a folder should be");
@@ -470,7 +470,7 @@ TEST_F (ExchangeDialogTest, SavingToDiskWritesTheServedBytes)
     ASSERT_FALSE (prompts.shown.empty());
     EXPECT_EQ (prompts.shown.back().prompt.title, "Zib-Change");
     EXPECT_EQ (prompts.shown.back().prompt.icon, PromptService::Icon::warning);
-    EXPECT_EQ (settings->getMruFolder(), mru) << "unchanged after a failed write";
+    EXPECT_EQ (settings->get (Setting::mruFolder), mru) << "unchanged after a failed write";
 }
 
 TEST (ExchangeDialogSkin, ADialogWithoutItsSkinHasNoWidgetsAndStillWorks)

@@ -59,8 +59,8 @@ TEST_F (ExchangeWindowTest, ClosingStoresTheWindowStateDeactivatesTheDialogAndHi
     EXPECT_FALSE (dialog.getWantsKeyboardFocus());
     EXPECT_TRUE (dialog.getSearchState().productList.isEmpty());
     EXPECT_FALSE (window.isOnDesktop());
-    EXPECT_EQ (settings.getExchangeWindowState(), shownState);
-    EXPECT_TRUE (settings.getExchangeWindowState().isNotEmpty());
+    EXPECT_EQ (settings.get (Setting::exchangeWindowState), shownState);
+    EXPECT_TRUE (settings.get (Setting::exchangeWindowState).isNotEmpty());
 
     ZibChangeWindow reopened (&skin, &settings, nullptr);
     EXPECT_EQ (reopened.getBounds(), window.getBounds()) << "the next run opens it where it was";
@@ -77,7 +77,7 @@ TEST_F (ExchangeWindowTest, EscapeInTheDialogClosesTheWindow)
 
     EXPECT_TRUE (window.getDialog().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (window.isVisible());
-    EXPECT_TRUE (settings.getExchangeWindowState().isNotEmpty());
+    EXPECT_TRUE (settings.get (Setting::exchangeWindowState).isNotEmpty());
 }
 
 TEST_F (ExchangeWindowTest, WithoutSettingsOrSkinClosingStillHides)

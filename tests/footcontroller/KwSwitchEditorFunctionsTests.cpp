@@ -31,7 +31,7 @@ protected:
         editor->setShowAs (KwSwitchEditor::vo12);
 
         // Chosen as the user does: the KR5 the editor follows is told, so it stays there.
-        settings.setPromptKwMlm (false);
+        settings.set (Setting::promptKwMlm, false);
         editor->chooseLayout (layout);
         click (*controlShowing (s));
         ASSERT_EQ (editor->getCurrentSwitch(), s);

@@ -22,7 +22,7 @@ constexpr auto allLayoutsFile = "The selected layout file is an 'All Layouts' fi
 class KwSwitchEditorLayoutFilesTest : public KwSwitchEditorTest
 {
 protected:
-    KwSwitchEditorLayoutFilesTest() { settings.setMruFolder (folder.getFile()); }
+    KwSwitchEditorLayoutFilesTest() { settings.set (Setting::mruFolder, folder.getFile()); }
 
     std::vector<std::vector<float>> allLayouts() const
     {
@@ -146,7 +146,7 @@ TEST_F (KwSwitchEditorLayoutFilesTest, AllLayoutsExportedAndClearedComeBackWithI
                                                      importAllQuestion }));
     EXPECT_EQ (prompts.fileRequests.back().title, "Import Layout");
     EXPECT_EQ (prompts.fileRequests.back().mode, PromptService::FileRequest::Mode::openFile);
-    EXPECT_EQ (settings.getImportFolder(), folder.getFile());
+    EXPECT_EQ (settings.get (Setting::importFolder), folder.getFile());
     EXPECT_EQ (allLayouts(), before);
 }
 
@@ -165,11 +165,11 @@ TEST_F (KwSwitchEditorLayoutFilesTest, ExportLayoutSuggestsTheLayoutsNameAndAdds
 
     for (auto& c : cases)
     {
-        settings.setMruFolder (folder.getFile());
+        settings.set (Setting::mruFolder, folder.getFile());
         exportTo (Item::exportLayoutItem, folder[c.chosen]);
         EXPECT_EQ (prompts.fileRequests.back().initialLocation, folder["Solo  Lead"]);
         ASSERT_TRUE (folder[c.written].existsAsFile()) << c.written;
-        EXPECT_EQ (settings.getMruFolder(), folder[c.chosen].getParentDirectory());
+        EXPECT_EQ (settings.get (Setting::mruFolder), folder[c.chosen].getParentDirectory());
 
         KwLayoutArray read;
         DeviceVersionInfo fromFile;

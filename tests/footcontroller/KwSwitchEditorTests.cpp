@@ -59,7 +59,7 @@ TEST_F (KwSwitchEditorTest, TheSettingChoosesTheArrangementAndItsViews)
 
     for (auto c : { Case { 3, 0, 4 }, Case { 6, 1, 2 }, Case { 9, 2, 2 }, Case { 12, 3, 0 }, Case { 0, 3, 0 } })
     {
-        settings.setKwDevice (c.kwDevice);
+        settings.set (Setting::kwDevice, c.kwDevice);
         editor = std::make_unique<KR5KwSwitchEditor> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
                                                       &skin, nullptr, &controls);
         EXPECT_EQ (editor->getShowAs(), c.arrangement) << c.kwDevice;
@@ -70,14 +70,14 @@ TEST_F (KwSwitchEditorTest, TheSettingChoosesTheArrangementAndItsViews)
     }
 
     // VA-6, view 2, then VO-12: stored as 12, no view buttons, back to view 1.
-    settings.setKwDevice (6);
+    settings.set (Setting::kwDevice, 6);
     editor = std::make_unique<KR5KwSwitchEditor> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 }, &skin, nullptr);
     editor->chooseView (1);
     EXPECT_EQ (editor->getView(), 1);
     EXPECT_TRUE (button ("Switches", "btnView2")->getToggleState());
 
     editor->setShowAs (KwSwitchEditor::vo12);
-    EXPECT_EQ (settings.getKwDevice(), 12);
+    EXPECT_EQ (settings.get (Setting::kwDevice), 12);
     EXPECT_EQ (editor->getView(), 0);
     EXPECT_TRUE (button ("Switches", "btnView1")->getToggleState());
 
@@ -349,7 +349,7 @@ TEST_F (KwSwitchEditorTest, ChoosingALayoutWarnsOfTheMasterLayoutAndClampsTypedN
     editor->selectLayout (2, false);
 
     // Layout 9 with the warning on: Cancel stays, OK goes.
-    settings.setPromptKwMlm (true);
+    settings.set (Setting::promptKwMlm, true);
     prompts.queueAnswer (1);
     button ("Layout", "btnLayoutMaster")->triggerClick();
     WidgetTesting::pumpMessages();
@@ -364,7 +364,7 @@ TEST_F (KwSwitchEditorTest, ChoosingALayoutWarnsOfTheMasterLayoutAndClampsTypedN
     EXPECT_EQ (editor->getCurrentLayout(), 8);
 
     // With the warning off there is no question; a typed "12" clamps to layout 9.
-    settings.setPromptKwMlm (false);
+    settings.set (Setting::promptKwMlm, false);
     editor->chooseLayout (0);
     auto* number = dynamic_cast<ZibFxReadout*> (editor->findWidget ("Layout", "editLayoutNumber"));
     ASSERT_NE (number, nullptr);
@@ -566,7 +566,7 @@ TEST_F (KwSwitchEditorTest, TheLayoutPickerListsTheNamesAndTicksTheCurrentLayout
 
     ScriptedMenuRunner menus;
     menus.answer = 2;
-    settings.setPromptKwMlm (false);
+    settings.set (Setting::promptKwMlm, false);
     button ("Layout", "btnLayoutMenu")->triggerClick();
     WidgetTesting::pumpMessages();
     ASSERT_EQ (menus.calls(), 1);

@@ -57,7 +57,7 @@ protected:
         EXPECT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
         EXPECT_EQ (skin.loadResources (*archive), "");
         EXPECT_TRUE (identifyKr5());
-        settings.setPromptManagerLoad (false);
+        settings.set (Setting::promptManagerLoad, false);
     }
 
     void addNames (int presets)

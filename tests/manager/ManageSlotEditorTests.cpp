@@ -18,7 +18,7 @@ protected:
         auto archive = BuiltInResources::openArchive();
         ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
         ASSERT_EQ (skin.loadResources (*archive), "");
-        settings.setPromptManagerLoad (false);
+        settings.set (Setting::promptManagerLoad, false);
         settings.setPresetNumberOffset (0);
         listener.startsReload = false;
 

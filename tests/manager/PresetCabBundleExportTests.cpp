@@ -199,7 +199,7 @@ TEST_F (BundleExportDialogTest, WritesTheTickedCabsToTheChosenFileAndRemembersIt
     box (0, 2, 0).setToggleState (false, juce::dontSendNotification);
 
     // The proposal is the trimmed, legal preset name in the remembered folder, without extension.
-    settings.setMruFolder (folder.getFile());
+    settings.set (Setting::mruFolder, folder.getFile());
     prompts.queueFiles ({ folder["out/My Bundle"] });
     folder["out"].createDirectory();
     click (*dialog->getWidgets().btnExport);
@@ -217,7 +217,7 @@ TEST_F (BundleExportDialogTest, WritesTheTickedCabsToTheChosenFileAndRemembersIt
     EXPECT_EQ (back.preset.data, map.preset.data);
     EXPECT_EQ (entryList (back), "62/0/0 Room cabs/Room.syx 10000; 62/1/0 Room cabs/Room.syx 10000");
     EXPECT_FALSE (dialog->isVisible());
-    EXPECT_EQ (settings.getMruFolder(), folder["out"]);
+    EXPECT_EQ (settings.get (Setting::mruFolder), folder["out"]);
 
     // The dialog's own map still holds every entry.
     EXPECT_EQ (dialog->getBundleMap().cabs.size(), 4);
@@ -241,7 +241,7 @@ TEST_F (BundleExportDialogTest, AddsTheExtensionOnlyWhenTheChosenNameLacksIt)
 
 TEST_F (BundleExportDialogTest, ACancelledChooserWritesNothingAndKeepsTheDialogAndItsMap)
 {
-    settings.setMruFolder (folder.getFile());
+    settings.set (Setting::mruFolder, folder.getFile());
     dialog->openForPreset (&map);
     box (0, 0, 0).setToggleState (false, juce::dontSendNotification);
     dialog->exportToFile();
@@ -249,7 +249,7 @@ TEST_F (BundleExportDialogTest, ACancelledChooserWritesNothingAndKeepsTheDialogA
     EXPECT_TRUE (dialog->isVisible());
     EXPECT_EQ (dialog->getBundleMap().cabs.size(), 4);
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    EXPECT_EQ (settings.getMruFolder(), folder.getFile());
+    EXPECT_EQ (settings.get (Setting::mruFolder), folder.getFile());
 
     // Ticked again, the cab goes into the file after all.
     box (0, 0, 0).setToggleState (true, juce::dontSendNotification);

@@ -37,7 +37,7 @@ protected:
         EXPECT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
         EXPECT_EQ (skin.loadResources (*archive), "");
         EXPECT_TRUE (identifyKr5());
-        settings.setPromptManagerLoad (false);
+        settings.set (Setting::promptManagerLoad, false);
         dialog = std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
                                                        ZibManageDialog::WindowServices { &skin });
         chooser = std::make_unique<BrowserChooserDlg> (nullptr, &settings, &skin);
@@ -114,7 +114,7 @@ TEST_F (ManageBrowserTest, EachTabSetsTheBrowsersModeAndEmptyTextBesideTheSplitt
         EXPECT_FALSE (browser().getShowFavoritesOnly());
     }
 
-    settings.setBrowserSplitterCab (0.3);
+    settings.set (Setting::browserSplitterCab, 0.3);
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
     EXPECT_TRUE (browser().getEmptyListText().contains ("\n\nPress SAVE to commit your changes or CLOSE to cancel."));
 
@@ -126,7 +126,7 @@ TEST_F (ManageBrowserTest, EachTabSetsTheBrowsersModeAndEmptyTextBesideTheSplitt
 
 TEST_F (ManageBrowserTest, ToggleHidesTheBrowserAndRestoresItsProportion)
 {
-    settings.setBrowserSplitterPreset (0.4);
+    settings.set (Setting::browserSplitterPreset, 0.4);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     auto* splitter = dynamic_cast<QELWindowSplitter*> (dialog->findWidget ("windowSplitter"));
     const auto shownWidth = browser().getWidth();
@@ -140,7 +140,7 @@ TEST_F (ManageBrowserTest, ToggleHidesTheBrowserAndRestoresItsProportion)
     EXPECT_NEAR (splitter->getPositionProportion(), 0.4, 0.002);
     EXPECT_EQ (browser().getWidth(), shownWidth);
 
-    settings.setBrowserSplitterPreset (0.0);
+    settings.set (Setting::browserSplitterPreset, 0.0);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     EXPECT_EQ (browser().getWidth(), 0);
     dialog->getBrowserPane().toggleBrowser();
@@ -150,7 +150,7 @@ TEST_F (ManageBrowserTest, ToggleHidesTheBrowserAndRestoresItsProportion)
     dialog->getBrowserPane().toggleBrowser();
     dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 0.28, 0.002) << "the remembered proportion";
-    settings.setBrowserSplitterPreset (0.0);
+    settings.set (Setting::browserSplitterPreset, 0.0);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     dialog->getBrowserPane().toggleBrowser();
     EXPECT_NEAR (splitter->getPositionProportion(), 1.0 / 3.0, 0.002);
@@ -499,14 +499,14 @@ TEST_F (ManageBrowserTest, AFinishedScanReplacesOrAppendsAndKeepsTheSubFolderCho
     for (const auto& c : { Case { false, false, false, 2 }, Case { true, true, false, 4 }, Case { false, true, true, 4 } })
     {
         SCOPED_TRACE (juce::String (c.recursive ? "recursive " : "") + (c.append ? "append " : "") + (c.cancel ? "cancel" : ""));
-        settings.setBrowserRecurseDirectories (! c.recursive);
+        settings.set (Setting::browserRecurseDirectories, ! c.recursive);
         scan (c.recursive, c.append, c.cancel);
 
         EXPECT_TRUE (dialog->areControlsEnabled());
         EXPECT_TRUE (browser().isEnabled());
         EXPECT_EQ (browser().getCurrentList().size(), c.entries);
         EXPECT_EQ (rows().getNumNonEmptyCells(), c.entries) << "the rows are rebuilt";
-        EXPECT_EQ (settings.getBrowserRecurseDirectories(), c.cancel ? ! c.recursive : c.recursive)
+        EXPECT_EQ (settings.get (Setting::browserRecurseDirectories), c.cancel ? ! c.recursive : c.recursive)
             << "a finished scan keeps the panel's sub-folder choice";
     }
 

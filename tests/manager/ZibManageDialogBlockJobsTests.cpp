@@ -22,11 +22,11 @@ protected:
         auto archive = BuiltInResources::openArchive();
         ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
         ASSERT_EQ (skin.loadResources (*archive), "");
-        settings.setPromptManagerLoad (false);
+        settings.set (Setting::promptManagerLoad, false);
         listener.startsReload = false;
 
         settings.setPresetNumberOffset (0);
-        settings.setBlocksFolder (folder["blocks"]);
+        settings.set (Setting::blocksFolder, folder["blocks"]);
         library.setConfiguration (&settings);
         library.setConnectedDevice (SimulatedKR5::model, 12, 0);
         kr5.setBlockLibraryManager (&library);

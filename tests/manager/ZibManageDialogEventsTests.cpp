@@ -159,8 +159,8 @@ TEST_F (ManageEventsTest, ASettledCloseStoresThePaneSettings)
     splitter->setPositionProportion (0.4, false);
 
     EXPECT_TRUE (dialog->tryClose());
-    EXPECT_EQ (settings.getBrowserScratchpad(), 6);
-    EXPECT_NEAR (settings.getBrowserSplitterCab(), 0.4, 0.01);
+    EXPECT_EQ (settings.get (Setting::browserScratchpad), 6);
+    EXPECT_NEAR (settings.get (Setting::browserSplitterCab), 0.4, 0.01);
 }
 
 TEST_F (ManageEventsTest, SwitchingTabsWithUnsavedChangesAsksFirst)

@@ -155,7 +155,7 @@ TEST_F (ManageFilesWithoutTextsTest, OnlyTheBundleRefusalIsShown)
 
 TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersTheFolder)
 {
-    settings.setImportFolder (folder.getFile());
+    settings.set (Setting::importFolder, folder.getFile());
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     const auto file = write ("from kr2.syx", kr2Preset ("From KR2"));
     selectOnly (5);
@@ -168,12 +168,12 @@ TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersT
     EXPECT_EQ (prompts.fileRequests[0].initialLocation, folder.getFile());
     EXPECT_EQ (pane().items.getFlags (5), 0) << "cancelled: nothing placed";
 
-    settings.setImportFolder (juce::File());
+    settings.set (Setting::importFolder, juce::File());
     prompts.queueFiles ({ file });
     dialog->getSlotFiles().importFileToSlot();
     EXPECT_EQ (prompts.fileRequests[1].initialLocation, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory))
         << "no remembered folder: Documents";
-    EXPECT_EQ (settings.getImportFolder(), folder.getFile());
+    EXPECT_EQ (settings.get (Setting::importFolder), folder.getFile());
     EXPECT_TRUE (prompts.shown.empty()) << lastText();
 
     const auto* item = pane().items.getItem (5);
@@ -198,7 +198,7 @@ TEST_F (ManageFilesTest, ImportTranslatesAPresetIntoTheSelectedSlotAndRemembersT
 
 TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmptySlot)
 {
-    settings.setIrOutputFormat (2);
+    settings.set (Setting::irOutputFormat, 2);
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
     auto& list = slots (*dialog);
 
@@ -305,7 +305,7 @@ TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
 TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
 {
     settings.setPresetNumberOffset (0);
-    settings.setMruFolder (folder.getFile());
+    settings.set (Setting::mruFolder, folder.getFile());
     dialog->setTab (&listener, ZibManageDialog::presetsTab);
     auto& list = slots (*dialog);
     const auto runJob = [this]
@@ -347,7 +347,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     const auto stored = device.getPreset (5);
     ASSERT_EQ (reader.getInputImage().getSize(), stored.size() * 2);
     EXPECT_EQ (std::memcmp (reader.getInputImage().getData(), stored.data(), stored.size() * 2), 0);
-    EXPECT_EQ (settings.getMruFolder(), folder.getFile());
+    EXPECT_EQ (settings.get (Setting::mruFolder), folder.getFile());
 
     // Two slots named alike, with separators in the names: two legal files inside the folder.
     const auto out = folder.getFile().getChildFile ("out");
@@ -361,7 +361,7 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     ASSERT_TRUE (runJob());
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 2);
     EXPECT_EQ (folder.getFile().getNumberOfChildFiles (juce::File::findFiles), 1) << "only mine.syx outside";
-    EXPECT_EQ (settings.getMruFolder(), out);
+    EXPECT_EQ (settings.get (Setting::mruFolder), out);
 
     // A "folder" that is a plain file cannot take files: the box names the file, the folder is
     // still remembered.
@@ -374,7 +374,8 @@ TEST_F (ManageFilesTest, ExportWritesTheSlotsAsTheDeviceHoldsThem)
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
     EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith (locked.getFullPathName())) << prompts.shown[0].prompt.text;
-    EXPECT_NE (settings.getMruFolder(), out) << "the chosen place is remembered (as Documents: it is no folder)";
+    EXPECT_NE (settings.get (Setting::mruFolder), out)
+        << "the chosen place is remembered (as Documents: it is no folder)";
 }
 
 TEST_F (ManageFilesTest, AuditionToScratchpadSendsTheSlotsCabToTheBrowsersScratchpad)

@@ -14,7 +14,7 @@ protected:
         auto archive = BuiltInResources::openArchive();
         ASSERT_EQ (skin.loadSkinXml (BuiltInResources::readEntry (*archive, "__components.xml"), 2.0), "");
         ASSERT_EQ (skin.loadResources (*archive), "");
-        settings.setPromptManagerLoad (false);
+        settings.set (Setting::promptManagerLoad, false);
         listener.startsReload = false;
 
         dialog = std::make_unique<KR5ZibManageDialog> (Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },
@@ -240,7 +240,7 @@ TEST_F (ManageSaveTest, ARefusedSaveLeavesTheSlotFlaggedAndRed)
 
 TEST_F (ManageSaveTest, PendingOperationsCheckTheirTargetsAndReadWhatIsMissing)
 {
-    settings.setPromptManagerWaitTime (true);
+    settings.set (Setting::promptManagerWaitTime, true);
     auto& p = pane();
 
     const auto start = [&] (int code, juce::Array<int> sources, int target)
@@ -296,7 +296,7 @@ TEST_F (ManageSaveTest, ElevenSourcesAskAboutTheWaitOnlyWhileThatPromptIsOn)
     for (const auto& c : { std::tuple { 10, true, 0 }, std::tuple { 11, true, 1 }, std::tuple { 11, false, 0 } })
     {
         const auto [count, asks, questions] = c;
-        settings.setPromptManagerWaitTime (asks);
+        settings.set (Setting::promptManagerWaitTime, asks);
         prompts.shown.clear();
 
         if (questions > 0)

@@ -85,7 +85,7 @@ TEST_F (ManageDialogTest, ASearchColoursAndCountsTheMatches)
     EXPECT_EQ (slots (*dialog).getCell (100)->getPainter().getTextColour(), juce::Colour (0xffe416ff));
     EXPECT_TRUE (dialog->findWidget ("btnSearchNext")->isVisible());
 
-    settings.setSearchNumberAndName (false);
+    settings.set (Setting::searchNumberAndName, false);
     dialog->getSearch().setSearchText ("Preset 10");
     EXPECT_EQ (dialog->getSearch().getSearchMatches(), juce::Array<int> ({ 10, 100, 101, 102, 103, 104, 106, 107, 108, 109 }));
 
@@ -133,7 +133,7 @@ TEST_F (ManageDialogTest, NextAndPreviousWalkTheMatchesWithoutWrapping)
 TEST_F (ManageDialogTest, ScratchpadJumpAndIntroduction)
 {
     addNames (512);
-    settings.setPromptManagerLoad (true);
+    settings.set (Setting::promptManagerLoad, true);
     auto dialog = makeDialog (&skin);
     dialog->setTab (&listener, ZibManageDialog::cabsTab);
     dialog->setTab (&listener, ZibManageDialog::presetsTab);

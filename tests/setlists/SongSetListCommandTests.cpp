@@ -205,7 +205,7 @@ TEST_F (SongSetListCommandTest, TheSectionButtonPlaysTheSectionsPresetAndScene)
                          { "an edited preset, the user says No", 13, 2, 0, 0, true, -1, -1 },
                          { "an edited preset, the user says Yes", 13, 2, 0, 0, true, 12, 1 } };
 
-    settings.setPromptEdited (true);
+    settings.set (Setting::promptEdited, true);
 
     for (const auto& c : cases)
     {

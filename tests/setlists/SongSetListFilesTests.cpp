@@ -14,8 +14,8 @@ protected:
     {
         dialog.showPanel (SimulatedKR5::model, version);
         dialog.getValues().currentSetList.value = 1;
-        settings.setMruFolder (exports.getFile());
-        settings.setImportFolder (imports.getFile());
+        settings.set (Setting::mruFolder, exports.getFile());
+        settings.set (Setting::importFolder, imports.getFile());
     }
 
     ~SongSetListFilesTest() override
@@ -110,7 +110,7 @@ TEST_F (SongSetListFilesTest, AllSongsGoToAFileAndComeBackIntoAClearedDevice)
         EXPECT_EQ (song->getNumChildElements(), 6);
     }
 
-    EXPECT_EQ (settings.getMruFolder(), exports.getFile()) << "the folder chosen is kept";
+    EXPECT_EQ (settings.get (Setting::mruFolder), exports.getFile()) << "the folder chosen is kept";
 
     // Clear the device, then import the file back.
     ASSERT_TRUE (dialog.createWorker()->clearAllSongs());
@@ -125,7 +125,7 @@ TEST_F (SongSetListFilesTest, AllSongsGoToAFileAndComeBackIntoAClearedDevice)
     EXPECT_EQ (prompts.texts().joinIntoString ("|"), "You are about to overwrite 128 songs.\nDo you want to continue?");
     EXPECT_EQ (prompts.fileRequests.back().title, "Import Songs");
     EXPECT_EQ (prompts.fileRequests.back().initialLocation, imports.getFile());
-    EXPECT_EQ (settings.getImportFolder(), exports.getFile());
+    EXPECT_EQ (settings.get (Setting::importFolder), exports.getFile());
 
     for (int s = 0; s < numSongs; ++s)
         EXPECT_EQ (storedSong (s), original[(size_t) s]) << s;
@@ -290,7 +290,7 @@ TEST_F (SongSetListFilesTest, CancelledChoosersAndConfirmationsReadAndWriteNothi
     dialog.getFiles().getSongs().add (SongRecord());
     dialog.getFiles().exportSongs(); // cancelled
     EXPECT_EQ (exports.getFile().getNumberOfChildFiles (juce::File::findFiles), 0);
-    EXPECT_EQ (settings.getMruFolder(), exports.getFile());
+    EXPECT_EQ (settings.get (Setting::mruFolder), exports.getFile());
 }
 
 TEST_F (SongSetListFilesTest, AnUnwritableTargetGivesAWarningAndChangesNothing)

@@ -14,7 +14,7 @@ class SongSetListWindowTest : public SongSetListTest
 protected:
     SongSetListWindowTest()
     {
-        settings.setGlobalRefreshRate (1);
+        settings.set (Setting::globalRefreshRate, 1);
         EXPECT_TRUE (identifyKr5());
 
         for (int s = 0; s < 3; ++s)

@@ -495,7 +495,7 @@ TEST_P (SongSetListGateTest, ACycleRunsOnlyPastEveryGateAndTheRefreshAlwaysRuns)
     const auto& c = GetParam();
     other.setModel (SimulatedKR5::model);
     ASSERT_TRUE (cycle());
-    settings.setGlobalRefreshRate (c.refreshRate);
+    settings.set (Setting::globalRefreshRate, c.refreshRate);
     device.clearRequestLog();
     ASSERT_NO_FATAL_FAILURE (holdQueue (c.queued));
 

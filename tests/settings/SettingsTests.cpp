@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <limits>
 #include <map>
+#include <set>
+#include <type_traits>
 
 #if JUCE_LINUX
  #include <fcntl.h>
@@ -77,6 +80,100 @@ private:
 
     juce::File folder;
 };
+
+/** A value given to a key and the value it reads back with in a new run. */
+template <typename Value>
+struct RoundTrip
+{
+    Value given;
+    Value expected;
+};
+
+/** The value that a key reads back with: the saved program version for EDITOR_VERSION, the
+    value its range rule makes of it for the rest, a blank text being the default. */
+template <typename Value>
+Value readBack (const SettingKey<Value>& key, const GlobalConfiguration& settings, const Value& given)
+{
+    if constexpr (std::is_same_v<Value, int>)
+        if (&key == &Setting::editorVersion)
+            return ProgramVersion::packed;
+
+    const auto value = key.limit != nullptr ? key.limit (given) : given;
+
+    if constexpr (std::is_same_v<Value, juce::String>)
+        if (value.isEmpty())
+            return settings.getDefault (key);
+
+    return value;
+}
+
+/** The other value, and the default again. */
+std::vector<RoundTrip<bool>> roundTripsOf (const SettingKey<bool>& key, const GlobalConfiguration& settings,
+                                           const juce::File&, const juce::File&)
+{
+    const auto other = ! settings.getDefault (key);
+    return { { other, other }, { ! other, ! other } };
+}
+
+/** A value in range other than the default, and values out of range or at the ends of int. */
+std::vector<RoundTrip<int>> roundTripsOf (const SettingKey<int>& key, const GlobalConfiguration& settings,
+                                          const juce::File&, const juce::File&)
+{
+    std::vector<RoundTrip<int>> trips;
+
+    for (auto inRange : { 2, 1, 3 })
+    {
+        if (inRange != settings.getDefault (key) && (key.limit == nullptr || key.limit (inRange) == inRange))
+        {
+            trips.push_back ({ inRange, readBack (key, settings, inRange) });
+            break;
+        }
+    }
+
+    for (auto outOfRange : { 9, 0, -5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
+        trips.push_back ({ outOfRange, readBack (key, settings, outOfRange) });
+
+    return trips;
+}
+
+/** Doubles that only their shortest exact text brings back, and a far one. */
+std::vector<RoundTrip<double>> roundTripsOf (const SettingKey<double>&, const GlobalConfiguration&,
+                                             const juce::File&, const juce::File&)
+{
+    std::vector<RoundTrip<double>> trips;
+
+    for (auto value : { 0.25, 1.0 / 3.0, 0.1 + 0.2, -1.0e300 })
+        trips.push_back ({ value, value });
+
+    return trips;
+}
+
+/** A plain text, one with white space around it and the characters XML escapes, and a blank one. */
+std::vector<RoundTrip<juce::String>> roundTripsOf (const SettingKey<juce::String>& key,
+                                                   const GlobalConfiguration& settings, const juce::File&,
+                                                   const juce::File&)
+{
+    std::vector<RoundTrip<juce::String>> trips;
+
+    for (const auto& text : { juce::String ("1,7,300"), juce::String::fromUTF8 ("  <a \"b\" & 'c' \xc3\xa9> "),
+                              juce::String ("   ") })
+        trips.push_back ({ text, readBack (key, settings, text) });
+
+    return trips;
+}
+
+/** A folder that exists, and one that does not: Documents for a key that falls back to it,
+    except the templates folder, which reading the settings makes. */
+std::vector<RoundTrip<juce::File>> roundTripsOf (const FolderSettingKey& key, const GlobalConfiguration&,
+                                                 const juce::File& documents, const juce::File& scratch)
+{
+    const auto existing = scratch.getChildFile ("existing");
+    const auto missing = scratch.getChildFile (juce::String ("missing ") + key.name);
+    existing.createDirectory();
+
+    const auto missingReadsAsDocuments = key.fallsBackToDocuments && &key != &Setting::templatesFolder;
+    return { { existing, existing }, { missing, missingReadsAsDocuments ? documents : missing } };
+}
 
 struct SettingsTest : public ::testing::Test
 {
@@ -151,26 +248,26 @@ TEST_F (SettingsTest, AFirstRunGivesEveryDefaultAndTheSaveWritesEveryKey)
 
     const auto work = documents().getChildFile ("Vandrel Audio").getChildFile ("KR5-Edit");
     EXPECT_EQ (settings->getWorkFolder(), work);
-    EXPECT_EQ (settings->getSnapshotsFolder(), work.getChildFile ("presets").getChildFile ("snapshots"));
-    EXPECT_EQ (settings->getBlocksFolder(), work.getChildFile ("blocks"));
-    EXPECT_EQ (settings->getEffectDefinitionsFolder(), folder["config/Vandrel Audio/KR5-Edit"]);
-    EXPECT_EQ (settings->getMidiIn(), "KR5");
-    EXPECT_EQ (settings->getMidiOut(), "KR5");
-    EXPECT_TRUE (settings->getShowTooltips());
-    EXPECT_FALSE (settings->getAllowMoreThanOne());
-    EXPECT_EQ (settings->getIrProcessingMode(), 3);
-    EXPECT_EQ (settings->getIrOutputFormat(), 2);
-    EXPECT_EQ (settings->getWavImportFormat(), 3);
-    EXPECT_EQ (settings->getBrowserSplitterPreset(), (double) 0.3f);
-    EXPECT_FALSE (settings->getPresetsPrompt());
-    EXPECT_EQ (settings->getKwDevice(), 0);
-    EXPECT_TRUE (settings->getReadPresetsAtStartup());
-    EXPECT_FALSE (settings->getReadCabsAtStartup());
-    EXPECT_EQ (settings->getGlobalRefreshRate(), 1);
-    EXPECT_EQ (settings->getKnobContrast(), 3);
-    EXPECT_EQ (settings->getStoredEditorVersion(), 0);
-    EXPECT_EQ (settings->getPresetMru(), "");
-    EXPECT_EQ (settings->getMainWindowState(), "");
+    EXPECT_EQ (settings->get (Setting::snapshotsFolder), work.getChildFile ("presets").getChildFile ("snapshots"));
+    EXPECT_EQ (settings->get (Setting::blocksFolder), work.getChildFile ("blocks"));
+    EXPECT_EQ (settings->get (Setting::effectDefinitionsFolder), folder["config/Vandrel Audio/KR5-Edit"]);
+    EXPECT_EQ (settings->get (Setting::midiIn), "KR5");
+    EXPECT_EQ (settings->get (Setting::midiOut), "KR5");
+    EXPECT_TRUE (settings->get (Setting::showTooltips));
+    EXPECT_FALSE (settings->get (Setting::allowMoreThanOne));
+    EXPECT_EQ (settings->get (Setting::irProcessingMode), 3);
+    EXPECT_EQ (settings->get (Setting::irOutputFormat), 2);
+    EXPECT_EQ (settings->get (Setting::wavImportFormat), 3);
+    EXPECT_EQ (settings->get (Setting::browserSplitterPreset), (double) 0.3f);
+    EXPECT_FALSE (settings->get (Setting::presetsPrompt));
+    EXPECT_EQ (settings->get (Setting::kwDevice), 0);
+    EXPECT_TRUE (settings->get (Setting::readPresetsAtStartup));
+    EXPECT_FALSE (settings->get (Setting::readCabsAtStartup));
+    EXPECT_EQ (settings->get (Setting::globalRefreshRate), 1);
+    EXPECT_EQ (settings->get (Setting::knobContrast), 3);
+    EXPECT_EQ (settings->get (Setting::editorVersion), 0);
+    EXPECT_EQ (settings->get (Setting::presetMru), "");
+    EXPECT_EQ (settings->get (Setting::mainWindowState), "");
 
     // the templates folder is made at load
     EXPECT_TRUE (work.getChildFile ("presets").getChildFile ("templates").isDirectory());
@@ -209,26 +306,26 @@ TEST_F (SettingsTest, ValuesSurviveARestart)
     {
         KR5GlobalConfiguration settings (storage());
         settings.loadSettings();
-        settings.setShowTooltips (false);
-        settings.setMidiIn ("  USB Port 2 ");
-        settings.setPresetMru ("1,7,300");
-        settings.setGlobalRefreshRate (2);
-        settings.setBrowserSplitterCab (0.25);
-        settings.setMainWindowState ("12 34 1280 932");
+        settings.set (Setting::showTooltips, false);
+        settings.set (Setting::midiIn, "  USB Port 2 ");
+        settings.set (Setting::presetMru, "1,7,300");
+        settings.set (Setting::globalRefreshRate, 2);
+        settings.set (Setting::browserSplitterCab, 0.25);
+        settings.set (Setting::mainWindowState, "12 34 1280 932");
         settings.getColourAssignments().assign (0, "Lead", 0xff112233);
         settings.saveSettings();
     }
 
     KR5GlobalConfiguration settings (storage());
     settings.loadSettings();
-    EXPECT_FALSE (settings.getShowTooltips());
-    EXPECT_EQ (settings.getMidiIn(), "USB Port 2");
-    EXPECT_EQ (settings.getPresetMru(), "1,7,300");
-    EXPECT_EQ (settings.getGlobalRefreshRate(), 2);
-    EXPECT_EQ (settings.getBrowserSplitterCab(), 0.25);
-    EXPECT_EQ (settings.getMainWindowState(), "12 34 1280 932");
+    EXPECT_FALSE (settings.get (Setting::showTooltips));
+    EXPECT_EQ (settings.get (Setting::midiIn), "USB Port 2");
+    EXPECT_EQ (settings.get (Setting::presetMru), "1,7,300");
+    EXPECT_EQ (settings.get (Setting::globalRefreshRate), 2);
+    EXPECT_EQ (settings.get (Setting::browserSplitterCab), 0.25);
+    EXPECT_EQ (settings.get (Setting::mainWindowState), "12 34 1280 932");
     EXPECT_EQ (settings.getColourAssignments().find (0, "Lead"), 0xff112233);
-    EXPECT_EQ (settings.getStoredEditorVersion(), ProgramVersion::packed);
+    EXPECT_EQ (settings.get (Setting::editorVersion), ProgramVersion::packed);
 }
 
 TEST_F (SettingsTest, AChangeReachesTheDiskAfterTheSaveDelay)
@@ -241,7 +338,7 @@ TEST_F (SettingsTest, AChangeReachesTheDiskAfterTheSaveDelay)
     EXPECT_FALSE (settingsFile().exists());
     ASSERT_TRUE (runUntil ([this] { return settingsFile().existsAsFile(); }));
 
-    settings.setShowTooltips (false);
+    settings.set (Setting::showTooltips, false);
     settings.saveSettings();
     EXPECT_EQ (readKeys (settingsFile())["SHOW_TOOLTIPS"], "1");
     EXPECT_TRUE (runUntil ([this] { return readKeys (settingsFile())["SHOW_TOOLTIPS"] == "0"; }));
@@ -316,8 +413,8 @@ TEST_F (SettingsTest, AnUnreadableFileIsKeptAsBadOnceAndAFreshFileTakesItsPlace)
         EXPECT_EQ (setAsideBytes(), oldBytes);
         EXPECT_TRUE (readKeys (settingsFile()).empty());
         EXPECT_NE (juce::parseXMLIfTagMatches (settingsFile(), "PROPERTIES"), nullptr) << "a fresh file";
-        EXPECT_TRUE (settings->getShowTooltips());
-        EXPECT_EQ (settings->getMidiIn(), "KR5");
+        EXPECT_TRUE (settings->get (Setting::showTooltips));
+        EXPECT_EQ (settings->get (Setting::midiIn), "KR5");
 
         const auto posted = notices.takeAll();
         ASSERT_EQ (posted.size(), 1u) << "posted once, though read twice";
@@ -364,7 +461,7 @@ TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
         auto settings = std::make_unique<KR5GlobalConfiguration> (storage());
         settings->loadSettings();
         settings->loadSettings();
-        EXPECT_EQ (settings->getShowTooltips(), ! c.fileIsReadable);
+        EXPECT_EQ (settings->get (Setting::showTooltips), ! c.fileIsReadable);
 
         const auto posted = notices.takeAll();
         ASSERT_EQ (posted.size(), 1u);
@@ -373,7 +470,7 @@ TEST_F (SettingsTest, AReadOnlySettingsFolderIsReportedOnceAndLosesNothing)
                                                                : settingsFile().getFullPathName()))
             << posted[0].text;
 
-        settings->setMidiIn ("Changed");
+        settings->set (Setting::midiIn, "Changed");
         settings->saveSettings();
         settings.reset();
         EXPECT_EQ (settingsFile().loadFileAsString(), before);
@@ -391,8 +488,8 @@ TEST_F (SettingsTest, ReadingAppliesTheRangeRules)
         int expected;
     };
 
-    const auto refreshRate = [] (KR5GlobalConfiguration& s) { return s.getGlobalRefreshRate(); };
-    const auto irMode = [] (KR5GlobalConfiguration& s) { return s.getIrProcessingMode(); };
+    const auto refreshRate = [] (KR5GlobalConfiguration& s) { return s.get (Setting::globalRefreshRate); };
+    const auto irMode = [] (KR5GlobalConfiguration& s) { return s.get (Setting::irProcessingMode); };
 
     const Case cases[] = {
         { "GLOBAL_REFRESH_RATE", "7", refreshRate, 3 },
@@ -402,18 +499,18 @@ TEST_F (SettingsTest, ReadingAppliesTheRangeRules)
         { "IR_PROCESSING_MODE", "0", irMode, 1 },
         { "IR_PROCESSING_MODE", "4", irMode, 1 },
         { "IR_PROCESSING_MODE", "2", irMode, 2 },
-        { "IR_OUTPUT_FORMAT", "3", [] (auto& s) { return s.getIrOutputFormat(); }, 2 },
-        { "IR_OUTPUT_FORMAT", "1", [] (auto& s) { return s.getIrOutputFormat(); }, 1 },
-        { "WAV_IMPORT_FORMAT", "0", [] (auto& s) { return s.getWavImportFormat(); }, 3 },
-        { "WAV_IMPORT_FORMAT", "1", [] (auto& s) { return s.getWavImportFormat(); }, 1 },
-        { "KNOB_TRACKING", "3", [] (auto& s) { return s.getKnobTracking(); }, 1 },
-        { "KNOB_TRACKING", "2", [] (auto& s) { return s.getKnobTracking(); }, 2 },
-        { "KNOB_CONTRAST", "9", [] (auto& s) { return s.getKnobContrast(); }, 3 },
-        { "KNOB_CONTRAST", "1", [] (auto& s) { return s.getKnobContrast(); }, 1 },
-        { "MOUSE_SCROLLING", "4", [] (auto& s) { return s.getMouseScrolling(); }, 1 },
-        { "MOUSE_SCROLLING", "3", [] (auto& s) { return s.getMouseScrolling(); }, 3 },
-        { "LANGUAGE", "5", [] (auto& s) { return s.getLanguage(); }, 1 },
-        { "KW_DEVICE", "4", [] (auto& s) { return s.getKwDevice(); }, 4 },
+        { "IR_OUTPUT_FORMAT", "3", [] (auto& s) { return s.get (Setting::irOutputFormat); }, 2 },
+        { "IR_OUTPUT_FORMAT", "1", [] (auto& s) { return s.get (Setting::irOutputFormat); }, 1 },
+        { "WAV_IMPORT_FORMAT", "0", [] (auto& s) { return s.get (Setting::wavImportFormat); }, 3 },
+        { "WAV_IMPORT_FORMAT", "1", [] (auto& s) { return s.get (Setting::wavImportFormat); }, 1 },
+        { "KNOB_TRACKING", "3", [] (auto& s) { return s.get (Setting::knobTracking); }, 1 },
+        { "KNOB_TRACKING", "2", [] (auto& s) { return s.get (Setting::knobTracking); }, 2 },
+        { "KNOB_CONTRAST", "9", [] (auto& s) { return s.get (Setting::knobContrast); }, 3 },
+        { "KNOB_CONTRAST", "1", [] (auto& s) { return s.get (Setting::knobContrast); }, 1 },
+        { "MOUSE_SCROLLING", "4", [] (auto& s) { return s.get (Setting::mouseScrolling); }, 1 },
+        { "MOUSE_SCROLLING", "3", [] (auto& s) { return s.get (Setting::mouseScrolling); }, 3 },
+        { "LANGUAGE", "5", [] (auto& s) { return s.get (Setting::language); }, 1 },
+        { "KW_DEVICE", "4", [] (auto& s) { return s.get (Setting::kwDevice); }, 4 },
     };
 
     for (auto& c : cases)
@@ -434,22 +531,70 @@ TEST_F (SettingsTest, PortNamesAndStartupReadsFallBackToTheProductDefaults)
     for (auto* stored : { "   ", "", "\t" })
     {
         auto settings = loadFrom ({ { "MIDI_IN", stored }, { "MIDI_OUT", stored } });
-        EXPECT_EQ (settings->getMidiIn(), "KR5");
-        EXPECT_EQ (settings->getMidiOut(), "KR5");
+        EXPECT_EQ (settings->get (Setting::midiIn), "KR5");
+        EXPECT_EQ (settings->get (Setting::midiOut), "KR5");
     }
 
     auto settings = loadFrom ({ { "SHOW_TOOLTIPS", "0" } });
-    EXPECT_TRUE (settings->getReadPresetsAtStartup());
-    EXPECT_FALSE (settings->getReadCabsAtStartup());
+    EXPECT_TRUE (settings->get (Setting::readPresetsAtStartup));
+    EXPECT_FALSE (settings->get (Setting::readCabsAtStartup));
 
-    settings->setMidiIn ("Other In");
-    settings->setMidiOut ("Other Out");
-    settings->resetMidiPorts();
-    juce::String in, out;
-    settings->getDefaultMidiPorts (in, out);
-    EXPECT_EQ (settings->getMidiIn(), in);
-    EXPECT_EQ (settings->getMidiOut(), out);
-    EXPECT_EQ (in, "KR5");
+    settings->set (Setting::midiIn, "Other In");
+    settings->set (Setting::midiOut, "Other Out");
+    EXPECT_EQ (settings->getDefault (Setting::midiIn), "KR5");
+    EXPECT_EQ (settings->getDefault (Setting::midiOut), "KR5");
+}
+
+TEST_F (SettingsTest, EveryKeyRoundTripsThroughASaveAndALoad)
+{
+    const auto inNewRun = [this] (const auto& key, const auto& change)
+    {
+        {
+            KR5GlobalConfiguration settings (storage());
+            settings.loadSettings();
+            change (settings);
+            settings.saveSettings();
+        }
+
+        KR5GlobalConfiguration settings (storage());
+        settings.loadSettings();
+        EXPECT_TRUE (readKeys (settingsFile()).count (key.name) == 1);
+        return settings.get (key);
+    };
+
+    std::set<juce::String> names;
+
+    Setting::forEachKey ([&] (const auto& key)
+    {
+        SCOPED_TRACE (key.name);
+        names.insert (key.name);
+
+        settingsFile().deleteFile();
+        KR5GlobalConfiguration firstRun (storage());
+        firstRun.loadSettings();
+        const auto defaultValue = firstRun.get (key);
+
+        if constexpr (std::is_same_v<std::decay_t<decltype (key)>, FolderSettingKey>)
+        {
+            EXPECT_EQ (inNewRun (key, [] (auto&) {}), defaultValue) << "the default";
+        }
+        else
+        {
+            EXPECT_EQ (defaultValue, firstRun.getDefault (key));
+            EXPECT_EQ (inNewRun (key, [] (auto&) {}), readBack (key, firstRun, defaultValue)) << "the default";
+        }
+
+        const auto trips = roundTripsOf (key, firstRun, documents(), folder.getFile());
+
+        for (size_t i = 0; i < trips.size(); ++i)
+        {
+            const auto& trip = trips[i];
+            const auto read = inNewRun (key, [&] (auto& settings) { settings.set (key, trip.given); });
+            EXPECT_EQ (read, trip.expected) << "value " << i;
+        }
+    });
+
+    EXPECT_EQ (names.size(), 50u) << "every key once";
 }
 
 TEST_F (SettingsTest, ADeletedRecentFolderBecomesDocuments)
@@ -458,8 +603,8 @@ TEST_F (SettingsTest, ADeletedRecentFolderBecomesDocuments)
     auto settings = loadFrom ({ { "MRU_DIRECTORY", folder["gone"].getFullPathName() },
                                 { "MRU_DIR_IMPORT", folder.getFile().getFullPathName() } });
 
-    EXPECT_EQ (settings->getMruFolder(), documents());
-    EXPECT_EQ (settings->getImportFolder(), folder.getFile());
+    EXPECT_EQ (settings->get (Setting::mruFolder), documents());
+    EXPECT_EQ (settings->get (Setting::importFolder), folder.getFile());
 
     settings->saveSettings();
     settings.reset();
@@ -473,10 +618,10 @@ TEST_F (SettingsTest, AKeyMissingFromTheUserFileComesFromTheAllUsersFile)
     const auto commonText = common.loadFileAsString();
 
     auto settings = loadFrom ({ { "SHOW_TOOLTIPS", "1" } });
-    EXPECT_FALSE (settings->getCheckForUpdate());
-    EXPECT_TRUE (settings->getShowTooltips());
+    EXPECT_FALSE (settings->get (Setting::checkForUpdate));
+    EXPECT_TRUE (settings->get (Setting::showTooltips));
 
-    settings->setAllowMoreThanOne (true);
+    settings->set (Setting::allowMoreThanOne, true);
     settings->saveSettings();
     settings.reset();
     EXPECT_EQ (common.loadFileAsString(), commonText);
@@ -492,9 +637,9 @@ TEST_F (SettingsTest, WithoutASettingsFileNothingIsReadOrWritten)
         KR5GlobalConfiguration settings (noFile);
         settings.loadSettings();
         EXPECT_EQ (settings.getUserSettings(), nullptr);
-        EXPECT_EQ (settings.getBrowserSplitterPreset(), 0.0);
-        EXPECT_TRUE (settings.getPresetsPrompt());
-        EXPECT_EQ (settings.getKwDevice(), 12);
+        EXPECT_EQ (settings.get (Setting::browserSplitterPreset), 0.0);
+        EXPECT_TRUE (settings.get (Setting::presetsPrompt));
+        EXPECT_EQ (settings.get (Setting::kwDevice), 12);
         settings.getColourAssignments().assign (0, "Lead", 2);
         settings.saveSettings();
     }
@@ -525,7 +670,7 @@ TEST_F (SettingsTest, TheTemplatesFolderIsMadeOrANoticeSaysWhyNot)
     const auto wanted = folder["mine/templates"];
     auto settings = loadFrom ({ { "TEMPLATES_DIR", wanted.getFullPathName() } });
     EXPECT_TRUE (wanted.isDirectory());
-    EXPECT_EQ (settings->getTemplatesFolder(), wanted);
+    EXPECT_EQ (settings->get (Setting::templatesFolder), wanted);
     EXPECT_TRUE (notices.takeAll().empty());
 
     ASSERT_TRUE (folder["plain"].replaceWithText ("a file"));
@@ -556,10 +701,10 @@ TEST_F (SettingsTest, PollIntervalsFollowTheRefreshRate)
                                           settings.getPanelPollInterval(),  settings.getSwitchPollInterval() };
     };
 
-    settings.setGlobalRefreshRate (1);
+    settings.set (Setting::globalRefreshRate, 1);
     EXPECT_EQ (intervals(), (std::vector<juce::uint32>{ 750, 500, 100, 33, 33, 600, 100, 500 }));
 
-    settings.setGlobalRefreshRate (3);
+    settings.set (Setting::globalRefreshRate, 3);
     EXPECT_EQ (intervals(), (std::vector<juce::uint32>{ 750, 500, 300, 99, 99, 1800, 300, 1500 }));
 
     settings.clearPollIntervals();
@@ -568,8 +713,8 @@ TEST_F (SettingsTest, PollIntervalsFollowTheRefreshRate)
     settings.updatePollIntervals();
     EXPECT_EQ (settings.getSwitchPollInterval(), 1500u);
 
-    settings.setGlobalRefreshRate (9);
-    EXPECT_EQ (settings.getGlobalRefreshRate(), 3);
+    settings.set (Setting::globalRefreshRate, 9);
+    EXPECT_EQ (settings.get (Setting::globalRefreshRate), 3);
 }
 
 TEST_F (SettingsTest, PollingStaysHeldUntilEveryHoldIsReleased)
@@ -600,5 +745,5 @@ TEST_F (SettingsTest, RunTimeFieldsStartAtTheirDefaults)
     EXPECT_EQ (settings.getChosenInputIndex(), -1);
     EXPECT_EQ (settings.getChosenOutputIndex(), -1);
     EXPECT_FALSE (settings.getDeviceChanged());
-    EXPECT_FALSE (settings.getPresetPickerSort());
+    EXPECT_FALSE (settings.get (Setting::presetPickerSort));
 }

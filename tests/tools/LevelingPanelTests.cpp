@@ -151,7 +151,7 @@ TEST_F (LevelingTest, BuildsTheLevellingPageBelowItsLayoutPositionsAndDeletesItO
     EXPECT_FALSE (window.isVisible());
     EXPECT_FALSE (window.isOnDesktop());
     EXPECT_TRUE (panel().getControls().isEmpty());
-    EXPECT_TRUE (settings.getLevelingWindowState().isNotEmpty());
+    EXPECT_TRUE (settings.get (Setting::levelingWindowState).isNotEmpty());
 }
 
 TEST_F (LevelingTest, ValuesAndStatesWaitWhileFiftyMessagesAreQueuedButTheMetersGoOn)
@@ -249,13 +249,13 @@ TEST_F (LevelingTest, ASavedPlaceOffEveryDisplayIsMovedOntoTheMainOneAndANonsens
 
     for (const auto* stored : { "-30000 -30000 600 540", "not a window state", "" })
     {
-        settings.setLevelingWindowState (stored);
+        settings.set (Setting::levelingWindowState, stored);
         PresetLevelingWindow restored (panelServices, &settings);
         EXPECT_TRUE (main.intersects (restored.getBounds())) << stored << " gave " << restored.getBounds().toString();
         EXPECT_EQ (restored.getContentComponent()->getWidth(), 580) << stored;
     }
 
-    settings.setLevelingWindowState ("120 140 600 540");
+    settings.set (Setting::levelingWindowState, "120 140 600 540");
     PresetLevelingWindow restored (panelServices, &settings);
     EXPECT_EQ (restored.getPosition(), juce::Point<int> (120, 140)) << "a place on the display is kept";
 }

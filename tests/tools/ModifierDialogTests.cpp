@@ -171,7 +171,7 @@ protected:
 
 TEST_F (ModifierDialogTest, OpeningBuildsThePageInThePanelAndShowsTheTitle)
 {
-    settings.setGlobalRefreshRate (1);
+    settings.set (Setting::globalRefreshRate, 1);
     open();
 
     EXPECT_TRUE (dialog.isVisible());

@@ -65,8 +65,8 @@ protected:
         addLayoutVocabularies (layouts);
         readPageLayouts (skin, *skin.getSkinXml(), layouts);
         EXPECT_TRUE (identifyKr5());
-        settings.setGlobalRefreshRate (1);
-        settings.setBlocksFolder (folder["blocks"]);
+        settings.set (Setting::globalRefreshRate, 1);
+        settings.set (Setting::blocksFolder, folder["blocks"]);
         library.setConfiguration (&settings);
 
         panel = std::make_unique<PerformCtrlsPanel> (&host, Z3ComponentComm::Services { &engine, &effects, &settings, &kr5 },

@@ -107,7 +107,7 @@ protected:
 
     PickerTest()
     {
-        settings.setMruFolder (documents.getFullPathName());
+        settings.set (Setting::mruFolder, documents.getFullPathName());
     }
 
     static SettingsStorage storageIn (const juce::File& folder)

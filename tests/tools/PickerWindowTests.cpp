@@ -374,7 +374,7 @@ TEST_F (PickerTest, TheNumberTextIsSearchedOnlyWhenTheSettingSaysSo)
 
     for (const auto both : { true, false })
     {
-        settings.setSearchNumberAndName (both);
+        settings.set (Setting::searchNumberAndName, both);
         show (0, nullptr, false, "012");
         EXPECT_EQ (shownNames(), both ? juce::StringArray { "Preset 12" } : juce::StringArray()) << (int) both;
         picker.hidePicker();
@@ -499,7 +499,7 @@ TEST_F (PickerTest, ShowingChoosesTheBankOfTheSelectedValueUnlessAllBanksIsTheDe
     for (const auto& [value, bank] : { std::pair { 5, 1 }, std::pair { 11, 2 }, std::pair { 0, 0 }, std::pair { 99, 0 } })
     {
         makeItems (12);
-        settings.setDefaultAllBanks (false);
+        settings.set (Setting::defaultAllBanks, false);
         show (value, &banks);
         EXPECT_EQ (picker.getBankDropDown()->getCurrentItemId(), bank) << value;
         EXPECT_EQ (shownNames().size(), 4);
@@ -749,12 +749,12 @@ TEST_F (PickerTest, ShiftCtrlAltPressInTheTitleBarExportsEveryItemCopy)
     const juce::String expected = juce::CharPointer_UTF8 ("000,Clean\n001,Crunch\n002,\xc3\x9c" "ber\n");
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) written.getData(), (int) written.getSize()), expected);
     EXPECT_NE ((juce::uint8) written[0], 0xef) << "no byte-order mark";
-    EXPECT_EQ (settings.getMruFolder(), documents) << "the chosen folder is not stored";
+    EXPECT_EQ (settings.get (Setting::mruFolder), documents) << "the chosen folder is not stored";
 }
 
 TEST_F (PickerTest, TheExportStartsInDocumentsWhenTheRecentFolderIsGoneAndReportsAFailedWrite)
 {
-    settings.setMruFolder (documents.getChildFile ("gone"));
+    settings.set (Setting::mruFolder, documents.getChildFile ("gone"));
     makeItems (2);
     show();
 
@@ -764,7 +764,7 @@ TEST_F (PickerTest, TheExportStartsInDocumentsWhenTheRecentFolderIsGoneAndReport
     picker.exportListItems();
 
     EXPECT_EQ (prompts.fileRequests.back().initialLocation, documents);
-    EXPECT_EQ (settings.getMruFolder(), documents);
+    EXPECT_EQ (settings.get (Setting::mruFolder), documents);
     ASSERT_EQ (prompts.shown.size(), 1u);
     EXPECT_EQ (prompts.shown[0].prompt.icon, PromptService::Icon::warning);
     EXPECT_TRUE (prompts.shown[0].prompt.text.startsWith ("The list could not be exported to "));

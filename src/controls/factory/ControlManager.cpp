@@ -252,7 +252,7 @@ void Ded3ControlManager::setCabTypeIcon (PickerItem& item, int cabType) const
 //==============================================================================
 float Ded3ControlManager::getContrast() const
 {
-    const auto contrast = services.settings != nullptr ? services.settings->getKnobContrast() : 3;
+    const auto contrast = services.settings != nullptr ? services.settings->get (Setting::knobContrast) : 3;
     return contrast == 1 ? 0.5f : (contrast == 2 ? 0.75f : 1.0f);
 }
 
@@ -260,7 +260,7 @@ void Ded3ControlManager::applyKnobSettings (Z3RotaryKnob& knob, int effectId, ju
                                             int knobDirection) const
 {
     knob.setSweepAngle (300.0f);
-    knob.setKnobMode (services.settings != nullptr && services.settings->getKnobTracking() == 2 ? 1 : 0);
+    knob.setKnobMode (services.settings != nullptr && services.settings->get (Setting::knobTracking) == 2 ? 1 : 0);
     knob.setArcOpacity (getContrast());
     knob.setDisablingChar (true, '(');
 
@@ -447,7 +447,7 @@ std::unique_ptr<QELEffectParam> Ded3ControlManager::createControl (int effectId,
     for (auto lockId : item.lockParameterIds)
         control->addLockParamId (lockId);
 
-    switch (services.settings != nullptr ? services.settings->getMouseScrolling() : 1)
+    switch (services.settings != nullptr ? services.settings->get (Setting::mouseScrolling) : 1)
     {
         case 2: control->setWheelReversed (true); break;
         case 3: control->setWheelEnabled (false); break;

@@ -22,7 +22,7 @@ juce::File BlockLibraryManager::getLibraryDirectory() const
     if (configuration == nullptr)
         return {};
 
-    return configuration->getBlocksFolder();
+    return configuration->get (Setting::blocksFolder);
 }
 
 void BlockLibraryManager::setLibraryDirectory()

@@ -259,7 +259,8 @@ void BrowserChooserDlg::startScan (const juce::StringArray& paths)
     w.progressBar->setStatusText ("Scanning...");
     setScanControlsEnabled (false);
 
-    worker.setWavImportFormat (settings != nullptr ? settings->getWavImportFormat() : BrowserWorkerThread::bothChannels);
+    worker.setWavImportFormat (settings != nullptr ? settings->get (Setting::wavImportFormat)
+                                                   : BrowserWorkerThread::bothChannels);
     worker.setFiles (paths, recursive, includeBankFiles);
     worker.startThread();
     startTimer (pollIntervalMs);
@@ -267,7 +268,7 @@ void BrowserChooserDlg::startScan (const juce::StringArray& paths)
 
 void BrowserChooserDlg::browseForDirectory()
 {
-    const auto start = settings != nullptr ? settings->getImportFolder()
+    const auto start = settings != nullptr ? settings->get (Setting::importFolder)
                                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     const auto title = listsCabs (mode) ? getText (TextId::cabDescription)
                                         : (mode == BrowserWorkerThread::presetMode ? getText (TextId::presetDescription) : juce::String());
@@ -277,7 +278,7 @@ void BrowserChooserDlg::browseForDirectory()
         return;
 
     if (settings != nullptr)
-        settings->setImportFolder (folder);
+        settings->set (Setting::importFolder, folder);
 
     if (widgets.btnCancel->isShowing())
         widgets.btnCancel->grabKeyboardFocus();

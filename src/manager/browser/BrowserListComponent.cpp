@@ -568,7 +568,7 @@ void BrowserListComponent::showSelectedInFolder()
 
 void BrowserListComponent::openFiles()
 {
-    const auto start = settings != nullptr ? settings->getImportFolder()
+    const auto start = settings != nullptr ? settings->get (Setting::importFolder)
                                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     const auto chosen = PromptService::chooseFileToOpen (getText (importTitleText), start, "*.syx");
 
@@ -591,7 +591,7 @@ void BrowserListComponent::saveListAs (bool shiftHeld)
         return;
     }
 
-    const auto start = settings != nullptr ? settings->getMruFolder()
+    const auto start = settings != nullptr ? settings->get (Setting::mruFolder)
                                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     auto file = PromptService::chooseFileToSave (getText (saveBankTitleText), start, "*.syx");
 
@@ -613,7 +613,7 @@ void BrowserListComponent::saveListAs (bool shiftHeld)
     }
 
     if (settings != nullptr)
-        settings->setMruFolder (file.getParentDirectory());
+        settings->set (Setting::mruFolder, file.getParentDirectory());
 }
 
 void BrowserListComponent::scanFiles (const juce::StringArray& paths, bool append)
@@ -621,7 +621,7 @@ void BrowserListComponent::scanFiles (const juce::StringArray& paths, bool appen
     if (chooser == nullptr)
         return;
 
-    const auto recursive = settings == nullptr || settings->getBrowserRecurseDirectories();
+    const auto recursive = settings == nullptr || settings->get (Setting::browserRecurseDirectories);
     chooser->runScan (deviceInfo, mode, paths, recursive, append);
 }
 
@@ -631,7 +631,7 @@ void BrowserListComponent::appendScanResults()
         return;
 
     if (settings != nullptr)
-        settings->setBrowserRecurseDirectories (chooser->getRecursiveFlag());
+        settings->set (Setting::browserRecurseDirectories, chooser->getRecursiveFlag());
 
     auto& list = getCurrentList();
 

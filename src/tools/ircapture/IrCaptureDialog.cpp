@@ -391,7 +391,8 @@ void IrCaptureDialog::exportFiles()
 
     auto* settings = getServices().settings;
     const auto name = nameEditor != nullptr ? nameEditor->getText().trim() : juce::String();
-    const auto folder = settings != nullptr ? settings->getMruFolder() : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto folder = settings != nullptr ? settings->get (Setting::mruFolder)
+                                            : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     const auto target = PromptService::chooseFileToSave (exportChooserTitle, folder.getChildFile (juce::File::createLegalFileName (name) + ".syx"),
                                                          "*.syx");
 
@@ -405,7 +406,7 @@ void IrCaptureDialog::exportFiles()
     }
 
     if (settings != nullptr)
-        settings->setMruFolder (target.getParentDirectory());
+        settings->set (Setting::mruFolder, target.getParentDirectory());
 }
 
 //==============================================================================

@@ -117,7 +117,7 @@ TEST_F (ControlFactoryTest, WheelSettingsFollowMouseScrollingAtEveryCreation)
 
     for (auto c : { Case { 1, true, false }, Case { 2, true, true }, Case { 3, false, false } })
     {
-        settings.setMouseScrolling (c.setting);
+        settings.set (Setting::mouseScrolling, c.setting);
 
         for (auto* type : { "knob", "dropdown1", "toggle", "readoutCtrl", "meterGainVert" })
         {
@@ -131,16 +131,16 @@ TEST_F (ControlFactoryTest, WheelSettingsFollowMouseScrollingAtEveryCreation)
 
 TEST_F (ControlFactoryTest, KnobTrackingAndContrastAreReadAtEveryCreation)
 {
-    settings.setKnobTracking (2);
+    settings.set (Setting::knobTracking, 2);
     EXPECT_EQ (as<Z3RotaryKnob> (create (reverb, item ("knob", 1)))->getKnobMode(), 1);
-    settings.setKnobTracking (1);
+    settings.set (Setting::knobTracking, 1);
     EXPECT_EQ (as<Z3RotaryKnob> (create (reverb, item ("knob", 1)))->getKnobMode(), 0);
 
     struct Case { int contrast; float opacity; };
 
     for (auto c : { Case { 1, 0.5f }, Case { 2, 0.75f }, Case { 3, 1.0f } })
     {
-        settings.setKnobContrast (c.contrast);
+        settings.set (Setting::knobContrast, c.contrast);
         EXPECT_FLOAT_EQ (as<Z3RotaryKnob> (create (reverb, item ("knob", 1)))->getArcOpacity(), c.opacity);
 
         auto meter = create (reverb, item ("meterGainVert", 1));

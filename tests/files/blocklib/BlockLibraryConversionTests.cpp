@@ -273,7 +273,7 @@ TEST (BlockLibraryConversion, AKR2EntryLoadsConvertedWithItsRecordsAndItsFileSta
 {
     TestFolder folder;
     Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-    settings.setBlocksFolder (folder["blocks"]);
+    settings.set (Setting::blocksFolder, folder["blocks"]);
     ConnectedLibrary kr5 (12, 0);
     auto& library = kr5.library;
     library.setConfiguration (&settings);
@@ -370,7 +370,7 @@ TEST (BlockLibraryConversion, DataThatCannotBeConvertedRefusesTheWholeEntryWithI
     {
         TestFolder folder;
         Ded3GlobalConfiguration settings { "In", "Out", "", SettingsStorage() };
-        settings.setBlocksFolder (folder["blocks"]);
+        settings.set (Setting::blocksFolder, folder["blocks"]);
         ConnectedLibrary kr5 (12, 0);
         auto& library = kr5.library;
         library.setConfiguration (&settings);

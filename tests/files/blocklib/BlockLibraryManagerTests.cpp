@@ -28,7 +28,7 @@ struct LibraryFolderTest : ::testing::Test
 {
     LibraryFolderTest()
     {
-        settings.setBlocksFolder (folder["blocks"]);
+        settings.set (Setting::blocksFolder, folder["blocks"]);
         library.setConfiguration (&settings);
         library.addModelVersionRows (startRows);
     }
@@ -99,13 +99,13 @@ TEST (BlockLibraryManager, MakesTheLibraryFolderOrPostsANoticeWhyItCannot)
     KR5BlockLibraryManager library;
     library.setConfiguration (&settings);
 
-    settings.setBlocksFolder (folder["blocks"]);
+    settings.set (Setting::blocksFolder, folder["blocks"]);
     library.setLibraryDirectory();
     EXPECT_TRUE (folder["blocks"].isDirectory());
     EXPECT_TRUE (notices.takeAll().empty());
 
     ASSERT_TRUE (folder["plain"].replaceWithText ("a file"));
-    settings.setBlocksFolder (folder["plain/blocks"]);
+    settings.set (Setting::blocksFolder, folder["plain/blocks"]);
     library.setLibraryDirectory();
 
     const auto posted = notices.takeAll();

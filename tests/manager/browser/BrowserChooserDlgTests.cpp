@@ -151,7 +151,8 @@ TEST_F (BrowserChooserDlgTest, BrowseScansTheChosenFolderAndCloseHandsTheEntries
     EXPECT_EQ (status(), "Scan Complete.");
     EXPECT_EQ (found(), "2 Presets Found");
     EXPECT_EQ (enabledControls(), "BCXrb") << "finished";
-    EXPECT_EQ (settings.getImportFolder(), folder.getFile().getChildFile ("presets")) << "the folder is remembered";
+    EXPECT_EQ (settings.get (Setting::importFolder), folder.getFile().getChildFile ("presets"))
+        << "the folder is remembered";
 
     click (*w().btnClose);
     EXPECT_FALSE (panel->isVisible());

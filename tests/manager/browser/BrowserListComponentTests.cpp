@@ -359,7 +359,7 @@ TEST_F (BrowserListTest, BankSaveJoinsEveryEntryAppendsTheExtensionAndRemembersT
     const auto written = folder["banks/mine.syx"];
     ASSERT_TRUE (written.existsAsFile());
     EXPECT_EQ (written.loadFileAsString(), "firstthird");
-    EXPECT_EQ (settings.getMruFolder(), target.getParentDirectory());
+    EXPECT_EQ (settings.get (Setting::mruFolder), target.getParentDirectory());
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
     EXPECT_EQ (prompts.fileRequests[0].title, "Save As Bank");
     EXPECT_EQ (prompts.fileRequests[0].patterns, "*.syx");
@@ -391,7 +391,7 @@ TEST_F (BrowserListTest, BankSaveReportsAWriteErrorAndKeepsTheRememberedFolder)
     add ({ "first" });
     const auto notAFolder = folder["plain.txt"];
     notAFolder.replaceWithText ("keep me");
-    settings.setMruFolder (folder.getFile());
+    settings.set (Setting::mruFolder, folder.getFile());
 
     prompts.queueFiles ({ notAFolder.getChildFile ("bank.syx") });
     browser->saveListAs (false);
@@ -400,7 +400,7 @@ TEST_F (BrowserListTest, BankSaveReportsAWriteErrorAndKeepsTheRememberedFolder)
     EXPECT_EQ (prompts.shown[0].prompt.title, "KR5-Edit");
     EXPECT_TRUE (prompts.shown[0].prompt.text.isNotEmpty());
     EXPECT_EQ (notAFolder.loadFileAsString(), "keep me");
-    EXPECT_EQ (settings.getMruFolder(), folder.getFile());
+    EXPECT_EQ (settings.get (Setting::mruFolder), folder.getFile());
 }
 
 TEST_F (BrowserListTest, AuditionNeedsAnExistingFileAndMakesItsRowTheOnlyCurrentOne)
@@ -574,7 +574,7 @@ TEST_F (BrowserScanTest, DroppedFilesReplaceTheListOrWithShiftAddToIt)
 {
     add ({ "old" });
     browser->getSearchField().setEnteredText ("x");
-    settings.setBrowserRecurseDirectories (false);
+    settings.set (Setting::browserRecurseDirectories, false);
 
     browser->scanDroppedFiles ({ path ("b.syx"), path ("a.syx") }, false);
     EXPECT_FALSE (panel->getRecursiveFlag()) << "the scan takes the setting";
@@ -582,16 +582,16 @@ TEST_F (BrowserScanTest, DroppedFilesReplaceTheListOrWithShiftAddToIt)
     EXPECT_EQ (rows(), "1  |a, 2  |b");
     EXPECT_EQ (browser->getSearchText(), "");
 
-    settings.setBrowserRecurseDirectories (true);
+    settings.set (Setting::browserRecurseDirectories, true);
     browser->scanDroppedFiles ({ path ("c.syx") }, true);
     finishScan();
     EXPECT_EQ (rows(), "1  |a, 2  |b, 3  |c");
-    EXPECT_TRUE (settings.getBrowserRecurseDirectories());
+    EXPECT_TRUE (settings.get (Setting::browserRecurseDirectories));
 }
 
 TEST_F (BrowserScanTest, OpenScansTheChosenFileFromTheImportFolder)
 {
-    settings.setImportFolder (folder.getFile());
+    settings.set (Setting::importFolder, folder.getFile());
     prompts.queueFiles ({ folder["c.syx"] });
     browser->openFiles();
     ASSERT_EQ (prompts.fileRequests.size(), 1u);
@@ -600,7 +600,7 @@ TEST_F (BrowserScanTest, OpenScansTheChosenFileFromTheImportFolder)
     EXPECT_EQ (prompts.fileRequests[0].patterns, "*.syx");
     finishScan();
     EXPECT_EQ (rows(), "1  |c");
-    EXPECT_EQ (settings.getImportFolder(), folder.getFile());
+    EXPECT_EQ (settings.get (Setting::importFolder), folder.getFile());
 
     browser->openFiles(); // dismissed
     EXPECT_FALSE (panel->isScanning());

@@ -192,7 +192,7 @@ TEST_F (IrCaptureTest, ExportWritesTheCabAndTheIrAndRemembersTheFolder)
     juce::String name;
     ASSERT_TRUE (IrConverter::readIrFile (irFile, samples, count, skip, name));
     EXPECT_EQ (samples, dialog.getResult().getIr());
-    EXPECT_EQ (settings.getMruFolder(), folder["exports"]);
+    EXPECT_EQ (settings.get (Setting::mruFolder), folder["exports"]);
     EXPECT_TRUE (prompts.shown.empty());
 }
 

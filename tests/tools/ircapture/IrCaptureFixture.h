@@ -105,7 +105,7 @@ protected:
             EXPECT_TRUE (effects.addParamValueName (Ded3DeviceManager::cabinetBlockId, Ded3DeviceManager::userCabNamesList,
                                                     "Cab " + juce::String (slot + 1)));
 
-        settings.setGlobalRefreshRate (1);
+        settings.set (Setting::globalRefreshRate, 1);
         device.changeIrCapture ([] (SimulatedIrCapture& capture) { capture.setBusyMs (busyMs); });
         parent.setBounds (0, 0, 1280, 932);
         parent.addAndMakeVisible (dialog);
