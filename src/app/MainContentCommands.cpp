@@ -63,7 +63,8 @@ bool MainContentCommands::isToolPanelVisible() const
 bool MainContentCommands::isManagerVisible() const
 {
     auto* panels = content.findPanels();
-    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getManageDialog()->isVisible();
+    auto* manager = panels != nullptr ? panels->find<KR5ZibManageDialog>() : nullptr;
+    return manager != nullptr && manager->isVisible();
 }
 
 bool MainContentCommands::isPerformPanelVisible() const
@@ -231,23 +232,23 @@ juce::Component* MainContentCommands::findTogglePanel (TogglePanel panel) const
 {
     auto* panels = content.findPanels();
 
-    if (panels == nullptr || ! panels->areHiddenPanelsMade())
+    if (panels == nullptr)
         return nullptr;
 
     switch (panel)
     {
-        case TogglePanel::quickBuild:            return panels->getQuickBuildPanel();
-        case TogglePanel::switchEditor:          return panels->getKwSwitchEditor();
-        case TogglePanel::sceneManager:          return panels->getSceneManagerPanel();
-        case TogglePanel::perPresetSwitchEditor: return panels->getPPSwitchEditor();
-        case TogglePanel::performanceControls:   return panels->getPerformCtrlsPanel();
+        case TogglePanel::quickBuild:            return panels->find<QuickBuildPanel>();
+        case TogglePanel::switchEditor:          return panels->find<KR5KwSwitchEditor>();
+        case TogglePanel::sceneManager:          return panels->find<SceneManagerPanel>();
+        case TogglePanel::perPresetSwitchEditor: return panels->find<PPSwitchEditor>();
+        case TogglePanel::performanceControls:   return panels->find<PerformCtrlsPanel>();
         default:                                 return nullptr;
     }
 }
 
 bool MainContentCommands::hasTogglePanel (TogglePanel) const
 {
-    // Every toggle panel is there once the panels are made, which showing one does first.
+    // Every toggle panel is there once made, which showing it does first.
     return content.getGridPanel() != nullptr && content.findPanels() != nullptr;
 }
 
@@ -298,7 +299,6 @@ bool MainContentCommands::showTogglePanel (TogglePanel panel)
         return false;
 
     auto& panels = content.getPanels();
-    panels.makeHiddenPanels();
 
     switch (panel)
     {
@@ -458,8 +458,8 @@ bool MainContentCommands::showLibraryItemFolder()
 CommandContent::BrowserState MainContentCommands::getBrowserState() const
 {
     auto* panels = content.findPanels();
-    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getManageDialog()->getBrowserPane().getBrowserState()
-                                                               : BrowserState();
+    auto* manager = panels != nullptr ? panels->find<KR5ZibManageDialog>() : nullptr;
+    return manager != nullptr ? manager->getBrowserPane().getBrowserState() : BrowserState();
 }
 
 bool MainContentCommands::performBrowserCommand (int commandId)
