@@ -175,15 +175,20 @@ void MainAppWindow::handOverPanels()
         target->setContent (content != nullptr ? &content->getCommands() : nullptr);
 }
 
-void MainAppWindow::hiddenPanelsMade()
+void MainAppWindow::panelMade (juce::Component& panel)
 {
     if (content == nullptr)
         return;
 
-    watchPressesInToolWindows (true);
+    auto& panels = content->getPanels();
+
+    // The tool windows are watched for presses from when they are made.
+    if (&panel == panels.find<ZibChangeWindow>() || &panel == panels.find<PresetLevelingWindow>())
+        panel.addMouseListener (&pressWatcher, true);
 
     // The exchange window follows the link from now on; until now it was not there to hear it.
-    content->getPanels().getExchangeWindow()->setOpenForDevice (link->isConnected());
+    if (auto* exchange = dynamic_cast<ZibChangeWindow*> (&panel))
+        exchange->setOpenForDevice (link->isConnected());
 }
 
 //==============================================================================
@@ -386,10 +391,10 @@ bool MainAppWindow::needsLiveTicks() const
     // The editor's polls fall due while it shows a block; the other panels' while they show.
     auto& panels = content->getPanels();
 
-    if (content->getEditorPanel()->getCurrentBlock() != 0
-        || (panels.areHiddenPanelsMade()
-            && (panels.getLevelingWindow()->isVisible() || panels.getBundleImportDlg()->isVisible()
-                || panels.getQuickBuildPanel()->isVisible())))
+    const auto shows = [] (const juce::Component* panel) { return panel != nullptr && panel->isVisible(); };
+
+    if (content->getEditorPanel()->getCurrentBlock() != 0 || shows (panels.find<PresetLevelingWindow>())
+        || shows (panels.find<PresetCabBundleImport>()) || shows (panels.find<QuickBuildPanel>()))
         return true;
 
     for (auto* panel : content->getPanels().getRequestPanels())
@@ -416,15 +421,18 @@ void MainAppWindow::watchPresses (bool shouldWatch)
         removeMouseListener (&pressWatcher);
 
     // The tool windows are watched from when they are made.
-    if (content != nullptr && content->getPanels().areHiddenPanelsMade())
+    if (content != nullptr)
         watchPressesInToolWindows (shouldWatch);
 }
 
 void MainAppWindow::watchPressesInToolWindows (bool shouldWatch)
 {
-    for (auto* window : { static_cast<juce::Component*> (content->getPanels().getExchangeWindow()),
-                          static_cast<juce::Component*> (content->getPanels().getLevelingWindow()) })
+    for (auto* window : { static_cast<juce::Component*> (content->getPanels().find<ZibChangeWindow>()),
+                          static_cast<juce::Component*> (content->getPanels().find<PresetLevelingWindow>()) })
     {
+        if (window == nullptr)
+            continue;
+
         if (shouldWatch)
             window->addMouseListener (&pressWatcher, true);
         else
@@ -496,17 +504,28 @@ void MainAppWindow::servicePanels()
     content->getEditorPanel()->getPoll().pollDevice();
 
     // Panels not made yet have nothing to poll.
-    if (! panels.areHiddenPanelsMade())
-        return;
+    if (auto* tuner = panels.find<TunerContent>())
+        tuner->poll();
 
-    panels.getTunerPanel()->poll();
-    panels.getModifierDialog()->pollParameters();
-    panels.getSequencerDialog()->poll();
+    if (auto* modifier = panels.find<ModifierDialog>())
+        modifier->pollParameters();
+
+    if (auto* sequencer = panels.find<SequencerDialog>())
+        sequencer->poll();
+
     refreshQuickBuildPanel();
-    panels.getAmpInfoPopup()->pollDevice();
-    panels.getKwSwitchEditor()->pollParameters();
-    panels.getKwDevicesDlg()->pollParameters();
-    panels.getKwConfigDlg()->pollParameters();
+
+    if (auto* ampInfo = panels.find<AmpInfoPopup>())
+        ampInfo->pollDevice();
+
+    if (auto* switchEditor = panels.find<KR5KwSwitchEditor>())
+        switchEditor->pollParameters();
+
+    if (auto* footDevices = panels.find<KwDevicesDlg>())
+        footDevices->pollParameters();
+
+    if (auto* footConfig = panels.find<KwConfigDlg>())
+        footConfig->pollParameters();
 
     const auto interval = app.getConfiguration() != nullptr ? app.getConfiguration()->getParamPollInterval() : 0u;
     const auto pollOnInterval = [interval] (auto& dialog)
@@ -518,26 +537,46 @@ void MainAppWindow::servicePanels()
         dialog.setLastPollTime (MillisecondClock::getMilliseconds());
     };
 
-    pollOnInterval (*panels.getKwCsMidiDlg());
-    panels.getKwCsMidiDlg()->pollRequests();
-    pollOnInterval (*panels.getKwLayoutLinksDlg());
-    panels.getKwLayoutLinksDlg()->pollRequests();
+    if (auto* csMidi = panels.find<KwCsMidiDlg>())
+    {
+        pollOnInterval (*csMidi);
+        csMidi->pollRequests();
+    }
 
-    panels.getPPSwitchEditor()->poll();
-    panels.getPerformCtrlsPanel()->pollParameters();
-    panels.getSceneManagerPanel()->poll();
-    panels.getLevelingWindow()->getPanel().pollParameters();
-    panels.getManageDialog()->updateFromMainTimer();
-    panels.getBundleImportDlg()->updateSelectionInfo();
-    panels.getSongSetListDlg()->poll();
+    if (auto* layoutLinks = panels.find<KwLayoutLinksDlg>())
+    {
+        pollOnInterval (*layoutLinks);
+        layoutLinks->pollRequests();
+    }
+
+    if (auto* perPreset = panels.find<PPSwitchEditor>())
+        perPreset->poll();
+
+    if (auto* perform = panels.find<PerformCtrlsPanel>())
+        perform->pollParameters();
+
+    if (auto* sceneManager = panels.find<SceneManagerPanel>())
+        sceneManager->poll();
+
+    if (auto* leveling = panels.find<PresetLevelingWindow>())
+        leveling->getPanel().pollParameters();
+
+    if (auto* manager = panels.find<KR5ZibManageDialog>())
+        manager->updateFromMainTimer();
+
+    if (auto* bundleImport = panels.find<PresetCabBundleImport>())
+        bundleImport->updateSelectionInfo();
+
+    if (auto* setLists = panels.find<SongSetListDlg>())
+        setLists->poll();
 }
 
 void MainAppWindow::refreshQuickBuildPanel()
 {
-    auto* panel = content->getPanels().getQuickBuildPanel();
+    auto* panel = content->getPanels().find<QuickBuildPanel>();
     auto* settings = app.getConfiguration();
 
-    if (settings == nullptr || ! panel->isVisible())
+    if (settings == nullptr || panel == nullptr || ! panel->isVisible())
         return;
 
     const auto interval = settings->getPanelPollInterval();
@@ -605,7 +644,8 @@ bool MainAppWindow::confirmDeviceSearch()
     // The search is how the user connects, so it is performed even though the link is down (the
     // panels are made for it now, before the window shows).
     auto& panels = content->getPanels();
-    const auto searchShows = panels.areHiddenPanelsMade() && panels.getDeviceSearchDialog()->isVisible();
+    const auto* search = panels.find<Ded3DeviceEnumerator>();
+    const auto searchShows = search != nullptr && search->isVisible();
 
     if (auto* target = app.getCommandTarget(); target != nullptr && ! searchShows)
         target->invokeCommand (Ded3CommandTarget::showAvailableDevices);
@@ -636,12 +676,11 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
     // The panels not made yet show nothing to close; the preferences read the ports when they
     // show and the exchange window the link when it is made.
     auto& panels = content->getPanels();
-    const auto panelsMade = panels.areHiddenPanelsMade();
 
     if (! linkUp)
     {
-        if (panelsMade)
-            panels.getPickerWindow()->hidePicker();
+        if (auto* picker = panels.find<PickerWindow>())
+            picker->hidePicker();
 
         if (auto* target = app.getCommandTarget())
             target->linkDropped();
@@ -649,25 +688,25 @@ void MainAppWindow::showLinkState (bool linkUp, bool linkDropped)
 
     // Every tick while the link is down, and once when it comes up, so that the port ticks and
     // the Refresh page follow it without undoing an operation's disabling on every tick.
-    if (panelsMade && (! linkUp || ! linkShownUp))
-        panels.getPreferencesDialog()->updateConnectionState();
+    if (auto* preferences = panels.find<PreferencesDialog>(); preferences != nullptr && (! linkUp || ! linkShownUp))
+        preferences->updateConnectionState();
 
     linkShownUp = linkUp;
 
-    if (panelsMade && ! linkUp)
+    if (! linkUp)
     {
-        panels.getPausedOverlay()->connectionChanged (false);
+        if (auto* overlay = panels.find<PausedCommContent>())
+            overlay->connectionChanged (false);
 
-        if (auto* manager = panels.getManageDialog(); manager->isVisible())
+        if (auto* manager = panels.find<KR5ZibManageDialog>(); manager != nullptr && manager->isVisible())
             manager->tryClose();
 
-        panels.getAmpInfoPopup()->setVisible (false);
+        if (auto* ampInfo = panels.find<AmpInfoPopup>())
+            ampInfo->setVisible (false);
     }
 
-    if (panelsMade)
+    if (auto* exchange = panels.find<ZibChangeWindow>())
     {
-        auto* exchange = panels.getExchangeWindow();
-
         if (exchange->isOpenForDevice() && ! linkUp)
         {
             exchange->resetDialog();
@@ -691,13 +730,17 @@ void MainAppWindow::showDeviceIdentified (bool identified)
 
 bool MainAppWindow::isPausedOverlayVisible() const
 {
-    return content != nullptr && content->getPanels().areHiddenPanelsMade() && content->getPanels().getPausedOverlay()->isVisible();
+    if (content == nullptr)
+        return false;
+
+    auto* overlay = content->getPanels().find<PausedCommContent>();
+    return overlay != nullptr && overlay->isVisible();
 }
 
 void MainAppWindow::showPaused (bool paused)
 {
     // Only a pause needs the overlay made; before it is made it shows nothing to take down.
-    if (content != nullptr && (paused || content->getPanels().areHiddenPanelsMade()))
+    if (content != nullptr && (paused || content->getPanels().find<PausedCommContent>() != nullptr))
         content->getPanels().getPausedOverlay()->setOverlayVisible (paused);
 
     if (auto* pauseButton = app.getLookAndFeel().getPauseButton())
@@ -736,12 +779,12 @@ void MainAppWindow::showPortSettings()
 //==============================================================================
 bool MainAppWindow::canQuit()
 {
-    if (content != nullptr && content->getPanels().areHiddenPanelsMade())
+    if (content != nullptr)
     {
-        if (auto* switchEditor = content->getPanels().getKwSwitchEditor(); switchEditor->isVisible())
+        if (auto* switchEditor = content->getPanels().find<KR5KwSwitchEditor>(); switchEditor != nullptr && switchEditor->isVisible())
             switchEditor->closeEditor();
 
-        if (auto* manager = content->getPanels().getManageDialog(); manager->isVisible())
+        if (auto* manager = content->getPanels().find<KR5ZibManageDialog>(); manager != nullptr && manager->isVisible())
         {
             juce::String text;
 
@@ -768,14 +811,11 @@ bool MainAppWindow::canQuit()
     {
         content->getPanels().closePanels (true, true);
 
-        if (auto& panels = content->getPanels(); panels.areHiddenPanelsMade())
-        {
-            if (auto* exchange = panels.getExchangeWindow(); exchange->isVisible())
-                exchange->closeButtonPressed();
+        if (auto* exchange = content->getPanels().find<ZibChangeWindow>(); exchange != nullptr && exchange->isVisible())
+            exchange->closeButtonPressed();
 
-            if (auto* leveling = panels.getLevelingWindow(); leveling->isVisible())
-                leveling->closeButtonPressed();
-        }
+        if (auto* leveling = content->getPanels().find<PresetLevelingWindow>(); leveling != nullptr && leveling->isVisible())
+            leveling->closeButtonPressed();
 
         content->getEditorPanel()->closeDropDownPickers();
         content->getEditorPanel()->clearControls();
@@ -838,16 +878,6 @@ void MainAppWindow::buttonClicked (juce::Button* button)
         invokeCommand (Ded3CommandTarget::normalSize);
     else if (button == skinLook.getPauseButton())
         invokeCommand (Ded3CommandTarget::pauseCommunications);
-}
-
-void MainAppWindow::paint (juce::Graphics& g)
-{
-    juce::DocumentWindow::paint (g);
-
-    // The content's panels that no first frame shows are made once it is painted (the title
-    // bar, which the window paints itself, is in every frame).
-    if (content != nullptr)
-        content->getPanels().makeHiddenPanelsSoon();
 }
 
 void MainAppWindow::resized()

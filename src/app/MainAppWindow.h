@@ -110,9 +110,9 @@ public:
     /** The main content. */
     MainContentComponent* getContent() const noexcept { return content; }
 
-    /** The content calls this once its hidden panels are made: the tool windows among them are
-        watched for presses and the exchange window takes the link's state. */
-    void hiddenPanelsMade();
+    /** The content calls this for each tool panel it makes: a tool window is watched for
+        presses, and the exchange window takes the link's state. */
+    void panelMade (juce::Component& panel);
 
     /** The id of the block selected in the grid, or 0 when none is. */
     juce::uint16 getSelectedBlockId() const;
@@ -126,7 +126,6 @@ public:
         maximise button, which shows "restore" meanwhile, gives back the size from before. */
     void setFullScreen() override;
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
     void closeButtonPressed() override;
     void maximiseButtonPressed() override;

@@ -194,7 +194,7 @@ void MainContentComponent::createPanels()
     createChildAs<KR5ControlUnitContent> (*this, controlBar, true, panelHost.get());
     createChildAs<KR5EffectEditorContent> (*this, editorPanel, true, panelHost.get());
     createChild (*this, gridPanel, true, editorPanel.get());
-    panels = std::make_unique<MainContentPanels> (*this, [this] { eventRouter->connectHiddenPanels(); });
+    panels = std::make_unique<MainContentPanels> (*this, [this] (juce::Component& panel) { eventRouter->connectPanel (panel); });
 
     createChild (*this, progressBar, false);
     layoutProgressBar (getScaleFactor());

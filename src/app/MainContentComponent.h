@@ -26,9 +26,9 @@ class Z3BubbleMessage;
     manager's events to the panels (`getEventRouter()`, `MainContentEventRouter`) and the
     firmware and backup utility's modal run (`getUtilityRunner()`, `FirmwareUtilityRunner`).
 
-    The panels are created in a fixed order, which is also their z-order (a later one lies
-    above an earlier one). At start-up only the control bar, the grid and the block editor show,
-    and only they are made before the window: the rest after its first paint (MainContentPanels).
+    The panels have a fixed z-order (a later one lies above an earlier one). At start-up only the
+    control bar, the grid and the block editor show, and only they are made before the window:
+    each of the rest when it is first needed (MainContentPanels).
 
     The content is the keyboard focus container of the window: Tab and Shift+Tab walk the
     control bar, the grid, the block editor's header and the page's controls in reading order

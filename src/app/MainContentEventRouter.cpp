@@ -63,21 +63,38 @@ void MainContentEventRouter::connectPanels()
         devices->addChangeListener (listener);
 }
 
-void MainContentEventRouter::connectHiddenPanels()
+void MainContentEventRouter::connectPanel (juce::Component& panel)
 {
-    auto& made = content.getPanels();
+    auto& panels = content.getPanels();
     auto* editorRouter = &content.getEditorPanel()->getRouter();
-    made.getModifierDialog()->addChangeListener (editorRouter);
-    made.getModifierDialog()->setPicker (made.getPickerWindow());
-    made.getBrowserChooser()->addChangeListener (made.getManageDialog());
-    made.getPreferencesDialog()->addChangeListener (editorRouter);
 
-    // The command target hears how the device search ends.
-    if (auto* commandTarget = findCommandTarget())
-        made.getDeviceSearchDialog()->addChangeListener (commandTarget);
+    if (auto* modifier = dynamic_cast<ModifierDialog*> (&panel))
+    {
+        modifier->addChangeListener (editorRouter);
+        modifier->setPicker (panels.getPickerWindow());
+    }
+    else if (auto* chooser = dynamic_cast<BrowserChooserDlg*> (&panel))
+    {
+        chooser->addChangeListener (panels.getManageDialog());
+    }
+    else if (auto* preferences = dynamic_cast<PreferencesDialog*> (&panel))
+    {
+        preferences->addChangeListener (editorRouter);
+        panelEvents.listeners.insert (0, preferences); // below the manager, heard after it
+    }
+    else if (auto* manager = dynamic_cast<KR5ZibManageDialog*> (&panel))
+    {
+        panelEvents.listeners.add (manager);
+        panels.getBrowserChooser(); // the manager's browser finds its scan dialog among its siblings
+    }
+    else if (auto* search = dynamic_cast<Ded3DeviceEnumerator*> (&panel))
+    {
+        // The command target hears how the device search ends.
+        if (auto* commandTarget = findCommandTarget())
+            search->addChangeListener (commandTarget);
+    }
 
-    panelEvents.listeners = { made.getPreferencesDialog(), made.getManageDialog() };
-    mainWindow.hiddenPanelsMade();
+    mainWindow.panelMade (panel);
 }
 
 void MainContentEventRouter::disconnectPanels()
@@ -92,15 +109,20 @@ void MainContentEventRouter::disconnectPanels()
     auto* editorPanel = content.getEditorPanel();
     editorPanel->getMenus().releaseBatchSetter(); // before the picker it may hold goes
 
-    if (auto& panels = content.getPanels(); panels.areHiddenPanelsMade())
-    {
-        if (auto* commandTarget = findCommandTarget())
-            panels.getDeviceSearchDialog()->removeChangeListener (commandTarget);
+    auto& panels = content.getPanels();
 
-        panels.getPreferencesDialog()->removeChangeListener (&editorPanel->getRouter());
-        panels.getBrowserChooser()->removeChangeListener (panels.getManageDialog());
-        panels.getModifierDialog()->removeChangeListener (&editorPanel->getRouter());
-    }
+    if (auto* search = panels.find<Ded3DeviceEnumerator>())
+        if (auto* commandTarget = findCommandTarget())
+            search->removeChangeListener (commandTarget);
+
+    if (auto* preferences = panels.find<PreferencesDialog>())
+        preferences->removeChangeListener (&editorPanel->getRouter());
+
+    if (auto* chooser = panels.find<BrowserChooserDlg>())
+        chooser->removeChangeListener (panels.find<KR5ZibManageDialog>());
+
+    if (auto* modifier = panels.find<ModifierDialog>())
+        modifier->removeChangeListener (&editorPanel->getRouter());
 
     mainWindow.removeChangeListener (&editorPanel->getRouter());
     mainWindow.removeChangeListener (content.getGridPanel());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 class MainAppWindow;
 class MainContentComponent;
@@ -10,10 +10,10 @@ class MainContentComponent;
 
     The control bar, the grid and the block editor hear the window's change messages (a paused
     or resumed link) and read its communication-state flag; they, the command target and the
-    window's own listener hear the device manager's events. The tool panels that hear either
-    (the preferences, the manager, the modifier dialog) are connected once they are made: the
-    hidden panels' events reach them in the place among the device manager's listeners that they
-    would have had if made with the window.
+    window's own listener hear the device manager's events. Each tool panel that hears either
+    (the preferences, the manager, the modifier dialog) is connected when it is made: the
+    device manager's events reach the preferences and the manager in the place among its
+    listeners that they would have had if made with the window.
 */
 class MainContentEventRouter final
 {
@@ -26,17 +26,17 @@ public:
         manager, and the command target and the window to the device manager. */
     void connectPanels();
 
-    /** Connects the tool panels once they are made, then tells the window they are. */
-    void connectHiddenPanels();
+    /** Connects a tool panel just made, then tells the window of it. */
+    void connectPanel (juce::Component& panel);
 
-    /** Undoes both connections; the block editor lets go of the picker it may hold. */
+    /** Undoes the connections; the block editor lets go of the picker it may hold. */
     void disconnectPanels();
 
     /** The device manager's listeners that the content registered, in registration order. */
     const juce::Array<juce::ChangeListener*>& getDeviceEventListeners() const noexcept { return deviceListeners; }
 
 private:
-    /** Hands the device manager's events to the hidden panels that hear them once they are made. */
+    /** Hands the device manager's events to the tool panels made that hear them. */
     struct PanelEvents final : public juce::ChangeListener
     {
         void changeListenerCallback (juce::ChangeBroadcaster* source) override;

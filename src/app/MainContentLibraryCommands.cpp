@@ -29,7 +29,8 @@ MainContentLibraryCommands::MainContentLibraryCommands (MainContentComponent& co
 bool MainContentLibraryCommands::isManagerVisible() const
 {
     auto* panels = content.findPanels();
-    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getManageDialog()->isVisible();
+    auto* manager = panels != nullptr ? panels->find<KR5ZibManageDialog>() : nullptr;
+    return manager != nullptr && manager->isVisible();
 }
 
 bool MainContentLibraryCommands::hasLibraryEntrySelected() const
@@ -41,8 +42,8 @@ bool MainContentLibraryCommands::hasLibraryEntrySelected() const
 CommandLibraryContent::BrowserState MainContentLibraryCommands::getBrowserState() const
 {
     auto* panels = content.findPanels();
-    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getManageDialog()->getBrowserPane().getBrowserState()
-                                                               : BrowserState();
+    auto* manager = panels != nullptr ? panels->find<KR5ZibManageDialog>() : nullptr;
+    return manager != nullptr ? manager->getBrowserPane().getBrowserState() : BrowserState();
 }
 
 bool MainContentLibraryCommands::performBrowserCommand (int commandId)

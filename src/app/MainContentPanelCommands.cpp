@@ -62,23 +62,23 @@ juce::Component* MainContentPanelCommands::findTogglePanel (TogglePanel panel) c
 {
     auto* panels = content.findPanels();
 
-    if (panels == nullptr || ! panels->areHiddenPanelsMade())
+    if (panels == nullptr)
         return nullptr;
 
     switch (panel)
     {
-        case TogglePanel::quickBuild:            return panels->getQuickBuildPanel();
-        case TogglePanel::switchEditor:          return panels->getKwSwitchEditor();
-        case TogglePanel::sceneManager:          return panels->getSceneManagerPanel();
-        case TogglePanel::perPresetSwitchEditor: return panels->getPPSwitchEditor();
-        case TogglePanel::performanceControls:   return panels->getPerformCtrlsPanel();
+        case TogglePanel::quickBuild:            return panels->find<QuickBuildPanel>();
+        case TogglePanel::switchEditor:          return panels->find<KR5KwSwitchEditor>();
+        case TogglePanel::sceneManager:          return panels->find<SceneManagerPanel>();
+        case TogglePanel::perPresetSwitchEditor: return panels->find<PPSwitchEditor>();
+        case TogglePanel::performanceControls:   return panels->find<PerformCtrlsPanel>();
         default:                                 return nullptr;
     }
 }
 
 bool MainContentPanelCommands::hasTogglePanel (TogglePanel) const
 {
-    // Every toggle panel is there once the panels are made, which showing one does first.
+    // Every toggle panel is there once made, which showing it does first.
     return content.getGridPanel() != nullptr && content.findPanels() != nullptr;
 }
 
@@ -129,7 +129,6 @@ bool MainContentPanelCommands::showTogglePanel (TogglePanel panel)
         return false;
 
     auto& panels = content.getPanels();
-    panels.makeHiddenPanels();
 
     switch (panel)
     {

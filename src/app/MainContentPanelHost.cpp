@@ -40,7 +40,8 @@ bool MainContentPanelHost::isPopupPanelVisible() const
 bool MainContentPanelHost::isPerformPanelVisible() const
 {
     auto* panels = content.findPanels();
-    return panels != nullptr && panels->areHiddenPanelsMade() && panels->getPerformCtrlsPanel()->isVisible();
+    auto* perform = panels != nullptr ? panels->find<PerformCtrlsPanel>() : nullptr;
+    return perform != nullptr && perform->isVisible();
 }
 
 juce::ChangeBroadcaster* MainContentPanelHost::getWindowBroadcaster() const
@@ -93,17 +94,17 @@ juce::Component* MainContentPanelHost::findToolPanel (ToolPanel panel) const
 {
     auto* panels = content.findPanels();
 
-    if (panels == nullptr || ! panels->areHiddenPanelsMade())
+    if (panels == nullptr)
         return nullptr;
 
     switch (panel)
     {
-        case ToolPanel::quickBuild: return panels->getQuickBuildPanel();
-        case ToolPanel::performance: return panels->getPerformCtrlsPanel();
-        case ToolPanel::footControl: return panels->getKwSwitchEditor();
-        case ToolPanel::perPresetSwitch: return panels->getPPSwitchEditor();
-        case ToolPanel::sceneManager: return panels->getSceneManagerPanel();
-        case ToolPanel::setLists: return panels->getSongSetListDlg();
+        case ToolPanel::quickBuild: return panels->find<QuickBuildPanel>();
+        case ToolPanel::performance: return panels->find<PerformCtrlsPanel>();
+        case ToolPanel::footControl: return panels->find<KR5KwSwitchEditor>();
+        case ToolPanel::perPresetSwitch: return panels->find<PPSwitchEditor>();
+        case ToolPanel::sceneManager: return panels->find<SceneManagerPanel>();
+        case ToolPanel::setLists: return panels->find<SongSetListDlg>();
     }
 
     return nullptr;
@@ -159,7 +160,7 @@ AmpInfoPopup* MainContentPanelHost::getAmpInfoPopup() const
 AmpInfoPopup* MainContentPanelHost::findAmpInfoPopup() const
 {
     auto* panels = content.findPanels();
-    return panels != nullptr && panels->areHiddenPanelsMade() ? panels->getAmpInfoPopup() : nullptr;
+    return panels != nullptr ? panels->find<AmpInfoPopup>() : nullptr;
 }
 
 EffectEditorContent* MainContentPanelHost::getEditorPanel() const

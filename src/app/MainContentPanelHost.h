@@ -47,7 +47,7 @@ public:
     /** Shows the notice in the content's bubble. */
     void showBubbleMessage (const juce::String& text, int displayMilliseconds) override;
 
-    // The panels' getters make the hidden panels first unless they are made.
+    // The panels' getters make their panel first unless it is made.
     PickerWindow* getPickerWindow() const override;
     SequencerDialog* getSequencerDialog() const override;
     ModifierDialog* getModifierDialog() const override;
@@ -81,7 +81,7 @@ public:
     void focusLibraryNameEditor() override;
 
 private:
-    /** The tool panel once the hidden panels are made, visible or not; nullptr before. */
+    /** The tool panel once it is made, visible or not; nullptr before. */
     juce::Component* findToolPanel (ToolPanel panel) const;
 
     /** True while a visible tool panel in front of the component covers all of it. */

@@ -39,6 +39,9 @@
 #include "tools/TunerContent.h"
 #include "widgets/UndoManagerClient.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace
 {
 constexpr int pausedLargeTextId = 96;
@@ -54,205 +57,253 @@ juce::String uiText (LanguageTextFile* texts, int id)
     return text;
 }
 
-/** Creates a hidden panel into its slot and adds it to the content's children, on top of them
-    but below the progress bar. */
-template <typename Panel, typename... Args>
-void createHidden (MainContentComponent& parent, std::unique_ptr<Panel>& slot, Args&&... args)
-{
-    slot = std::make_unique<Panel> (std::forward<Args> (args)...);
-    slot->setVisible (false);
-    parent.addChildComponent (*slot, parent.getIndexOfChildComponent (parent.getProgressBar()));
-}
-
 /** Hides a panel and lets it stop wanting the keyboard focus. */
 void hideWithoutFocus (juce::Component& panel)
 {
     panel.setWantsKeyboardFocus (false);
     panel.setVisible (false);
 }
+
+/** True when the panel is made and visible. */
+bool isShown (const juce::Component* panel)
+{
+    return panel != nullptr && panel->isVisible();
+}
 } // namespace
 
-MainContentPanels::MainContentPanels (MainContentComponent& contentToServe, std::function<void()> onPanelsMade)
-    : content (contentToServe), panelsMadeCallback (std::move (onPanelsMade))
+MainContentPanels::MainContentPanels (MainContentComponent& contentToServe, std::function<void (juce::Component&)> onPanelMade)
+    : content (contentToServe), panelMadeCallback (std::move (onPanelMade))
 {
 }
 
 MainContentPanels::~MainContentPanels()
 {
-    cancelPendingUpdate();
+    destroyInReverse (std::make_index_sequence<std::tuple_size_v<decltype (panels)>>());
 }
 
-MainContentPanels::Panels& MainContentPanels::getMade()
+template <std::size_t... index>
+void MainContentPanels::destroyInReverse (std::index_sequence<index...>)
 {
-    // While they are made, a panel that looks for another finds it only once it is built.
-    if (made == nullptr && beingMade != nullptr)
-        return *beingMade;
-
-    makeHiddenPanels();
-    return *made;
+    constexpr auto last = sizeof... (index) - 1;
+    (std::get<last - index> (panels).reset(), ...);
 }
 
-void MainContentPanels::makeHiddenPanelsSoon()
+//==============================================================================
+template <typename Panel>
+Panel* MainContentPanels::obtain()
 {
-    if (made == nullptr)
-        triggerAsyncUpdate();
-}
+    auto& slot = std::get<std::unique_ptr<Panel>> (panels);
 
-void MainContentPanels::handleAsyncUpdate()
-{
-    makeHiddenPanels();
-}
+    if (slot != nullptr)
+        return slot.get();
 
-void MainContentPanels::makeHiddenPanels()
-{
-    if (made != nullptr || beingMade != nullptr)
-        return;
+    // What the new panel needs is made first, by the panel's own getters.
+    auto made = create<Panel>();
+    auto& panel = *made;
+    slot = std::move (made);
 
-    // Until all are built, what looks at the panels finds none made.
-    auto panels = std::make_unique<Panels>();
-    beingMade = panels.get();
-    auto& p = *panels;
-
-    auto* app = Ded3Application::getApp();
-    auto* skin = KR5SkinManager::getInstanceWithoutCreating();
-    auto* texts = app != nullptr ? app->getLanguageTextFile() : nullptr;
-    auto* settings = app != nullptr ? app->getConfiguration() : nullptr;
-    constexpr auto designWidth = MainContentComponent::designWidth, designHeight = MainContentComponent::designHeight;
-
-    createHidden (content, p.quickBuildPanel);
-    createHidden (content, p.sceneManagerPanel, &content.getPanelHost());
-    createHidden (content, p.kwSwitchEditor);
-    createHidden (content, p.ppSwitchEditor);
-    createHidden (content, p.performCtrlsPanel, &content.getPanelHost());
-    createHidden (content, p.ampInfoPopup);
-    p.ampInfoPopup->updateDeviceInfo(); // made after the device may have been read
-    createHidden (content, p.preferencesDialog);
-    createHidden (content, p.tunerPanel);
-    createHidden (content, p.manageDialog);
-    createHidden (content, p.browserChooser, texts, settings, skin);
-
-    createHidden (content, p.pausedOverlay, skin, uiText (texts, pausedLargeTextId), uiText (texts, pausedSmallTextId));
-    p.pausedOverlay->setBounds (p.pausedOverlay->getBackgroundBounds());
-
-    if (app != nullptr)
+    if constexpr (std::is_base_of_v<QELResizableComponent, Panel>)
     {
-        p.pausedOverlay->setCommandManager (&app->getCommandManager());
-        p.manageDialog->setCommandManager (&app->getCommandManager());
+        placeHidden (panel);
+        static_cast<QELResizableComponent&> (panel).setScale (content.getScaleFactor(), true);
     }
 
-    createHidden (content, p.sequencerDialog);
-    createHidden (content, p.blockLibrarySaveDlg, skin, app != nullptr ? app->getBlockLibraryManager() : nullptr);
-    createHidden (content, p.deviceSearchDialog, skin);
-    createHidden (content, p.kwDevicesDlg);
-    createHidden (content, p.kwConfigDlg);
-    createHidden (content, p.kwCsMidiDlg);
-    createHidden (content, p.kwLayoutLinksDlg);
-    createHidden (content, p.bundleExportDlg, skin, settings, app != nullptr ? app->getImageDepot() : nullptr, texts);
-    createHidden (content, p.bundleImportDlg, skin, app != nullptr ? app->getDeviceManager() : nullptr, settings,
-                  KR5ControlManager::getInstanceWithoutCreating());
-    createHidden (content, p.songSetListDlg);
-    createHidden (content, p.modifierDialog);
-    createHidden (content, p.pickerWindow, designWidth, designHeight, "PickerWindow");
-    p.sequencerDialog->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), p.pickerWindow.get());
+    if (panelMadeCallback != nullptr)
+        panelMadeCallback (panel);
 
-    p.ppSwitchEditor->setHost (this);
-    p.kwSwitchEditor->setHost (this);
-    p.ppSwitchEditor->setPicker (p.pickerWindow.get());
-    p.kwSwitchEditor->setPicker (p.pickerWindow.get());
-    p.kwSwitchEditor->setPerPresetEditor (p.ppSwitchEditor.get(), app != nullptr ? app->getCommandTarget() : nullptr);
-    p.songSetListDlg->setPresetPicker (p.pickerWindow.get());
-    p.bundleImportDlg->setPicker (p.pickerWindow.get());
-    p.sequencerDialog->setModifierEditorOpener ([&p] (int model, int blockId, int paramId, const juce::String& title)
+    return &panel;
+}
+
+template <typename Panel>
+std::unique_ptr<Panel> MainContentPanels::create()
+{
+    // Not every panel is made of these.
+    [[maybe_unused]] auto* app = Ded3Application::getApp();
+    [[maybe_unused]] auto* skin = KR5SkinManager::getInstanceWithoutCreating();
+    [[maybe_unused]] auto* texts = app != nullptr ? app->getLanguageTextFile() : nullptr;
+    [[maybe_unused]] auto* settings = app != nullptr ? app->getConfiguration() : nullptr;
+    [[maybe_unused]] auto* depot = app != nullptr ? app->getImageDepot() : nullptr;
+
+    if constexpr (std::is_same_v<Panel, SceneManagerPanel> || std::is_same_v<Panel, PerformCtrlsPanel>)
     {
-        p.modifierDialog->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);
-    });
+        return std::make_unique<Panel> (&content.getPanelHost());
+    }
+    else if constexpr (std::is_same_v<Panel, AmpInfoPopup>)
+    {
+        auto popup = std::make_unique<AmpInfoPopup>();
+        popup->updateDeviceInfo(); // made after the device may have been read
+        return popup;
+    }
+    else if constexpr (std::is_same_v<Panel, KR5ZibManageDialog>)
+    {
+        auto manager = std::make_unique<KR5ZibManageDialog>();
 
-    // Top-level windows of their own, shown by their commands.
-    p.exchangeWindow = std::make_unique<ZibChangeWindow> (skin, settings, app != nullptr ? app->getImageDepot() : nullptr);
-    p.levelingWindow = std::make_unique<PresetLevelingWindow>();
+        if (app != nullptr)
+            manager->setCommandManager (&app->getCommandManager());
 
-    made = std::move (panels);
-    beingMade = nullptr;
-    setScale (content.getScaleFactor());
+        return manager;
+    }
+    else if constexpr (std::is_same_v<Panel, BrowserChooserDlg>)
+    {
+        return std::make_unique<BrowserChooserDlg> (texts, settings, skin);
+    }
+    else if constexpr (std::is_same_v<Panel, PausedCommContent>)
+    {
+        auto overlay = std::make_unique<PausedCommContent> (skin, uiText (texts, pausedLargeTextId), uiText (texts, pausedSmallTextId));
+        overlay->setBounds (overlay->getBackgroundBounds());
 
-    if (panelsMadeCallback != nullptr)
-        panelsMadeCallback();
+        if (app != nullptr)
+            overlay->setCommandManager (&app->getCommandManager());
+
+        return overlay;
+    }
+    else if constexpr (std::is_same_v<Panel, SequencerDialog>)
+    {
+        auto sequencer = std::make_unique<SequencerDialog>();
+        sequencer->setControlManager (KR5ControlManager::getInstanceWithoutCreating(), getPickerWindow());
+        sequencer->setModifierEditorOpener ([this] (int model, int blockId, int paramId, const juce::String& title)
+        {
+            getModifierDialog()->openForParameter (model, (juce::uint16) blockId, (juce::uint16) paramId, title);
+        });
+        return sequencer;
+    }
+    else if constexpr (std::is_same_v<Panel, BlockLibrarySaveDlg>)
+    {
+        return std::make_unique<BlockLibrarySaveDlg> (skin, app != nullptr ? app->getBlockLibraryManager() : nullptr);
+    }
+    else if constexpr (std::is_same_v<Panel, Ded3DeviceEnumerator>)
+    {
+        return std::make_unique<Ded3DeviceEnumerator> (skin);
+    }
+    else if constexpr (std::is_same_v<Panel, KR5KwSwitchEditor>)
+    {
+        auto editor = std::make_unique<KR5KwSwitchEditor>();
+        editor->setHost (this);
+        editor->setPicker (getPickerWindow());
+        editor->setPerPresetEditor (getPPSwitchEditor(), app != nullptr ? app->getCommandTarget() : nullptr);
+        return editor;
+    }
+    else if constexpr (std::is_same_v<Panel, PPSwitchEditor>)
+    {
+        auto editor = std::make_unique<PPSwitchEditor>();
+        editor->setHost (this);
+        editor->setPicker (getPickerWindow());
+        return editor;
+    }
+    else if constexpr (std::is_same_v<Panel, PresetCabBundleExport>)
+    {
+        return std::make_unique<PresetCabBundleExport> (skin, settings, depot, texts);
+    }
+    else if constexpr (std::is_same_v<Panel, PresetCabBundleImport>)
+    {
+        auto import = std::make_unique<PresetCabBundleImport> (skin, app != nullptr ? app->getDeviceManager() : nullptr, settings,
+                                                              KR5ControlManager::getInstanceWithoutCreating());
+        import->setPicker (getPickerWindow());
+        return import;
+    }
+    else if constexpr (std::is_same_v<Panel, SongSetListDlg>)
+    {
+        auto setLists = std::make_unique<SongSetListDlg>();
+        setLists->setPresetPicker (getPickerWindow());
+        return setLists;
+    }
+    else if constexpr (std::is_same_v<Panel, PickerWindow>)
+    {
+        return std::make_unique<PickerWindow> (MainContentComponent::designWidth, MainContentComponent::designHeight, "PickerWindow");
+    }
+    else if constexpr (std::is_same_v<Panel, ZibChangeWindow>)
+    {
+        // A top-level window of its own, shown by its command.
+        return std::make_unique<ZibChangeWindow> (skin, settings, depot);
+    }
+    else
+    {
+        return std::make_unique<Panel>();
+    }
+}
+
+PickerWindow* MainContentPanels::getPickerWindow() { return obtain<PickerWindow>(); }
+PreferencesDialog* MainContentPanels::getPreferencesDialog() { return obtain<PreferencesDialog>(); }
+TunerContent* MainContentPanels::getTunerPanel() { return obtain<TunerContent>(); }
+ModifierDialog* MainContentPanels::getModifierDialog() { return obtain<ModifierDialog>(); }
+PausedCommContent* MainContentPanels::getPausedOverlay() { return obtain<PausedCommContent>(); }
+SequencerDialog* MainContentPanels::getSequencerDialog() { return obtain<SequencerDialog>(); }
+BrowserChooserDlg* MainContentPanels::getBrowserChooser() { return obtain<BrowserChooserDlg>(); }
+KR5ZibManageDialog* MainContentPanels::getManageDialog() { return obtain<KR5ZibManageDialog>(); }
+BlockLibrarySaveDlg* MainContentPanels::getBlockLibrarySaveDlg() { return obtain<BlockLibrarySaveDlg>(); }
+QuickBuildPanel* MainContentPanels::getQuickBuildPanel() { return obtain<QuickBuildPanel>(); }
+Ded3DeviceEnumerator* MainContentPanels::getDeviceSearchDialog() { return obtain<Ded3DeviceEnumerator>(); }
+AmpInfoPopup* MainContentPanels::getAmpInfoPopup() { return obtain<AmpInfoPopup>(); }
+ZibChangeWindow* MainContentPanels::getExchangeWindow() { return obtain<ZibChangeWindow>(); }
+KR5KwSwitchEditor* MainContentPanels::getKwSwitchEditor() { return obtain<KR5KwSwitchEditor>(); }
+KwDevicesDlg* MainContentPanels::getKwDevicesDlg() { return obtain<KwDevicesDlg>(); }
+KwConfigDlg* MainContentPanels::getKwConfigDlg() { return obtain<KwConfigDlg>(); }
+KwCsMidiDlg* MainContentPanels::getKwCsMidiDlg() { return obtain<KwCsMidiDlg>(); }
+KwLayoutLinksDlg* MainContentPanels::getKwLayoutLinksDlg() { return obtain<KwLayoutLinksDlg>(); }
+PPSwitchEditor* MainContentPanels::getPPSwitchEditor() { return obtain<PPSwitchEditor>(); }
+PerformCtrlsPanel* MainContentPanels::getPerformCtrlsPanel() { return obtain<PerformCtrlsPanel>(); }
+SceneManagerPanel* MainContentPanels::getSceneManagerPanel() { return obtain<SceneManagerPanel>(); }
+PresetLevelingWindow* MainContentPanels::getLevelingWindow() { return obtain<PresetLevelingWindow>(); }
+PresetCabBundleExport* MainContentPanels::getBundleExportDlg() { return obtain<PresetCabBundleExport>(); }
+PresetCabBundleImport* MainContentPanels::getBundleImportDlg() { return obtain<PresetCabBundleImport>(); }
+SongSetListDlg* MainContentPanels::getSongSetListDlg() { return obtain<SongSetListDlg>(); }
+
+//==============================================================================
+std::vector<juce::Component*> MainContentPanels::getChildPanels() const
+{
+    return { find<QuickBuildPanel>(),       find<SceneManagerPanel>(),     find<KR5KwSwitchEditor>(),
+             find<PPSwitchEditor>(),        find<PerformCtrlsPanel>(),     find<AmpInfoPopup>(),
+             find<PreferencesDialog>(),     find<TunerContent>(),          find<KR5ZibManageDialog>(),
+             find<BrowserChooserDlg>(),     find<PausedCommContent>(),     find<SequencerDialog>(),
+             find<BlockLibrarySaveDlg>(),   find<Ded3DeviceEnumerator>(),  find<KwDevicesDlg>(),
+             find<KwConfigDlg>(),           find<KwCsMidiDlg>(),           find<KwLayoutLinksDlg>(),
+             find<PresetCabBundleExport>(), find<PresetCabBundleImport>(), find<SongSetListDlg>(),
+             find<ModifierDialog>(),        find<PickerWindow>() };
+}
+
+void MainContentPanels::placeHidden (juce::Component& panel)
+{
+    const auto order = getChildPanels();
+    const auto above = std::find_if (std::find (order.begin(), order.end(), &panel) + 1, order.end(),
+                                     [] (juce::Component* other) { return other != nullptr; });
+    const auto index = content.getIndexOfChildComponent (above != order.end() ? *above : content.getProgressBar());
+
+    panel.setVisible (false);
+    content.addChildComponent (panel, index);
 }
 
 void MainContentPanels::setScale (double scale)
 {
-    if (made == nullptr)
-        return;
-
-    auto& p = *made;
-
-    for (auto* panel : { static_cast<QELResizableComponent*> (p.quickBuildPanel.get()),
-                         static_cast<QELResizableComponent*> (p.sceneManagerPanel.get()),
-                         static_cast<QELResizableComponent*> (p.kwSwitchEditor.get()),
-                         static_cast<QELResizableComponent*> (p.ppSwitchEditor.get()),
-                         static_cast<QELResizableComponent*> (p.performCtrlsPanel.get()),
-                         static_cast<QELResizableComponent*> (p.ampInfoPopup.get()),
-                         static_cast<QELResizableComponent*> (p.preferencesDialog.get()),
-                         static_cast<QELResizableComponent*> (p.tunerPanel.get()),
-                         static_cast<QELResizableComponent*> (p.manageDialog.get()),
-                         static_cast<QELResizableComponent*> (p.browserChooser.get()),
-                         static_cast<QELResizableComponent*> (p.pausedOverlay.get()),
-                         static_cast<QELResizableComponent*> (p.sequencerDialog.get()),
-                         static_cast<QELResizableComponent*> (p.blockLibrarySaveDlg.get()),
-                         static_cast<QELResizableComponent*> (p.deviceSearchDialog.get()),
-                         static_cast<QELResizableComponent*> (p.kwDevicesDlg.get()),
-                         static_cast<QELResizableComponent*> (p.kwConfigDlg.get()),
-                         static_cast<QELResizableComponent*> (p.kwCsMidiDlg.get()),
-                         static_cast<QELResizableComponent*> (p.kwLayoutLinksDlg.get()),
-                         static_cast<QELResizableComponent*> (p.bundleExportDlg.get()),
-                         static_cast<QELResizableComponent*> (p.bundleImportDlg.get()),
-                         static_cast<QELResizableComponent*> (p.songSetListDlg.get()),
-                         static_cast<QELResizableComponent*> (p.modifierDialog.get()),
-                         static_cast<QELResizableComponent*> (p.pickerWindow.get()) })
-        panel->setScale (scale, true);
+    for (auto* panel : getChildPanels())
+        if (auto* resizable = dynamic_cast<QELResizableComponent*> (panel))
+            resizable->setScale (scale, true);
 }
-
 //==============================================================================
 bool MainContentPanels::isPopupPanelVisible() const
 {
-    if (made == nullptr)
-        return false;
-
-    const auto& p = *made;
-
-    for (auto* panel : { static_cast<juce::Component*> (p.quickBuildPanel.get()), static_cast<juce::Component*> (p.kwSwitchEditor.get()),
-                         static_cast<juce::Component*> (p.sceneManagerPanel.get()) })
-        if (panel != nullptr && panel->isVisible())
-            return true;
-
-    return false;
+    return isShown (find<QuickBuildPanel>()) || isShown (find<KR5KwSwitchEditor>()) || isShown (find<SceneManagerPanel>());
 }
 
 juce::Component* MainContentPanels::getVisiblePanel() const
 {
-    if (made == nullptr)
-        return nullptr;
-
-    const auto& p = *made;
-
-    for (auto* panel : { static_cast<juce::Component*> (p.pickerWindow.get()),
-                         static_cast<juce::Component*> (p.preferencesDialog.get()),
-                         static_cast<juce::Component*> (p.tunerPanel.get()),
-                         static_cast<juce::Component*> (p.modifierDialog.get()),
-                         static_cast<juce::Component*> (p.sequencerDialog.get()),
-                         static_cast<juce::Component*> (p.manageDialog.get()),
-                         static_cast<juce::Component*> (p.browserChooser.get()),
-                         static_cast<juce::Component*> (p.blockLibrarySaveDlg.get()),
-                         static_cast<juce::Component*> (p.kwDevicesDlg.get()),
-                         static_cast<juce::Component*> (p.kwConfigDlg.get()),
-                         static_cast<juce::Component*> (p.kwCsMidiDlg.get()),
-                         static_cast<juce::Component*> (p.kwLayoutLinksDlg.get()),
-                         static_cast<juce::Component*> (p.bundleExportDlg.get()),
-                         static_cast<juce::Component*> (p.bundleImportDlg.get()),
-                         static_cast<juce::Component*> (p.deviceSearchDialog.get()),
-                         static_cast<juce::Component*> (p.songSetListDlg.get()) })
+    for (auto* panel : { static_cast<juce::Component*> (find<PickerWindow>()),
+                         static_cast<juce::Component*> (find<PreferencesDialog>()),
+                         static_cast<juce::Component*> (find<TunerContent>()),
+                         static_cast<juce::Component*> (find<ModifierDialog>()),
+                         static_cast<juce::Component*> (find<SequencerDialog>()),
+                         static_cast<juce::Component*> (find<KR5ZibManageDialog>()),
+                         static_cast<juce::Component*> (find<BrowserChooserDlg>()),
+                         static_cast<juce::Component*> (find<BlockLibrarySaveDlg>()),
+                         static_cast<juce::Component*> (find<KwDevicesDlg>()),
+                         static_cast<juce::Component*> (find<KwConfigDlg>()),
+                         static_cast<juce::Component*> (find<KwCsMidiDlg>()),
+                         static_cast<juce::Component*> (find<KwLayoutLinksDlg>()),
+                         static_cast<juce::Component*> (find<PresetCabBundleExport>()),
+                         static_cast<juce::Component*> (find<PresetCabBundleImport>()),
+                         static_cast<juce::Component*> (find<Ded3DeviceEnumerator>()),
+                         static_cast<juce::Component*> (find<SongSetListDlg>()) })
     {
-        if (panel->isVisible())
+        if (isShown (panel))
             return panel;
     }
 
@@ -261,59 +312,52 @@ juce::Component* MainContentPanels::getVisiblePanel() const
 
 void MainContentPanels::openLayoutLinks (int model, int layout, int switchIndex)
 {
-    auto& p = getMade();
-    p.kwLayoutLinksDlg->open (model, layout, switchIndex);
+    getKwLayoutLinksDlg()->open (model, layout, switchIndex);
 }
 
 void MainContentPanels::showDialog (Dialog dialog, int model)
 {
-    auto& p = getMade();
-
     switch (dialog)
     {
-        case Dialog::devices: p.kwDevicesDlg->open (model); break;
-        case Dialog::csMidi:  p.kwCsMidiDlg->open (model); break;
-        case Dialog::config:  p.kwConfigDlg->show(); break;
+        case Dialog::devices: getKwDevicesDlg()->open (model); break;
+        case Dialog::csMidi:  getKwCsMidiDlg()->open (model); break;
+        case Dialog::config:  getKwConfigDlg()->show(); break;
         default:              break;
     }
 }
 
 bool MainContentPanels::hidePopups (bool includePerformPanel)
 {
-    if (made == nullptr)
-        return false;
-
-    auto& p = *made;
     bool anyVisible = false;
 
-    if (p.quickBuildPanel->isVisible())
+    if (auto* quickBuild = find<QuickBuildPanel>(); isShown (quickBuild))
     {
-        hideWithoutFocus (*p.quickBuildPanel);
+        hideWithoutFocus (*quickBuild);
         anyVisible = true;
     }
 
-    if (p.sceneManagerPanel->isVisible())
+    if (auto* sceneManager = find<SceneManagerPanel>(); isShown (sceneManager))
     {
-        p.sceneManagerPanel->hidePanel();
+        sceneManager->hidePanel();
         anyVisible = true;
     }
 
-    if (p.kwSwitchEditor->isVisible())
+    if (auto* switchEditor = find<KR5KwSwitchEditor>(); isShown (switchEditor))
     {
-        p.kwSwitchEditor->closeEditor();
+        switchEditor->closeEditor();
         anyVisible = true;
     }
 
-    if (p.ppSwitchEditor->isVisible())
+    if (auto* perPreset = find<PPSwitchEditor>(); isShown (perPreset))
     {
-        p.ppSwitchEditor->hideEditor();
-        p.ppSwitchEditor->cancelOutstandingRequests();
+        perPreset->hideEditor();
+        perPreset->cancelOutstandingRequests();
         anyVisible = true;
     }
 
-    if (includePerformPanel && p.performCtrlsPanel->isVisible())
+    if (auto* perform = find<PerformCtrlsPanel>(); includePerformPanel && isShown (perform))
     {
-        p.performCtrlsPanel->hidePanel();
+        perform->hidePanel();
         anyVisible = true;
     }
 
@@ -322,109 +366,120 @@ bool MainContentPanels::hidePopups (bool includePerformPanel)
 
 juce::Array<Z3ComponentComm*> MainContentPanels::getRequestPanels() const
 {
-    if (made == nullptr)
-        return { content.getControlBar(), content.getEditorPanel() };
+    juce::Array<Z3ComponentComm*> requestPanels { content.getControlBar(), content.getEditorPanel() };
 
-    const auto& p = *made;
-    return { content.getControlBar(), content.getEditorPanel(),       p.tunerPanel.get(),        p.modifierDialog.get(),
-             p.sequencerDialog.get(),   p.ampInfoPopup.get(),      p.kwSwitchEditor.get(),    p.kwDevicesDlg.get(),
-             p.kwConfigDlg.get(),       p.kwCsMidiDlg.get(),       p.kwLayoutLinksDlg.get(),  p.ppSwitchEditor.get(),
-             p.performCtrlsPanel.get(), p.sceneManagerPanel.get(), p.manageDialog.get(),      p.songSetListDlg.get() };
+    for (auto* panel : { static_cast<Z3ComponentComm*> (find<TunerContent>()),
+                         static_cast<Z3ComponentComm*> (find<ModifierDialog>()),
+                         static_cast<Z3ComponentComm*> (find<SequencerDialog>()),
+                         static_cast<Z3ComponentComm*> (find<AmpInfoPopup>()),
+                         static_cast<Z3ComponentComm*> (find<KR5KwSwitchEditor>()),
+                         static_cast<Z3ComponentComm*> (find<KwDevicesDlg>()),
+                         static_cast<Z3ComponentComm*> (find<KwConfigDlg>()),
+                         static_cast<Z3ComponentComm*> (find<KwCsMidiDlg>()),
+                         static_cast<Z3ComponentComm*> (find<KwLayoutLinksDlg>()),
+                         static_cast<Z3ComponentComm*> (find<PPSwitchEditor>()),
+                         static_cast<Z3ComponentComm*> (find<PerformCtrlsPanel>()),
+                         static_cast<Z3ComponentComm*> (find<SceneManagerPanel>()),
+                         static_cast<Z3ComponentComm*> (find<KR5ZibManageDialog>()),
+                         static_cast<Z3ComponentComm*> (find<SongSetListDlg>()) })
+    {
+        if (panel != nullptr)
+            requestPanels.add (panel);
+    }
+
+    return requestPanels;
 }
 
 bool MainContentPanels::closePanels (bool includePreferences, bool includeDeviceSearch)
 {
-    if (made == nullptr)
-        return true;
+    if (auto* picker = find<PickerWindow>(); isShown (picker))
+        picker->hidePicker();
 
-    auto& p = *made;
+    if (auto* preferences = find<PreferencesDialog>(); includePreferences && isShown (preferences))
+        preferences->hideDialog();
 
-    if (p.pickerWindow->isVisible())
-        p.pickerWindow->hidePicker();
+    if (auto* tuner = find<TunerContent>(); isShown (tuner))
+        tuner->hidePanel();
 
-    if (includePreferences && p.preferencesDialog->isVisible())
-        p.preferencesDialog->hideDialog();
-
-    if (p.tunerPanel->isVisible())
-        p.tunerPanel->hidePanel();
-
-    if (p.modifierDialog->isVisible())
+    if (auto* modifier = find<ModifierDialog>(); isShown (modifier))
     {
-        hideWithoutFocus (*p.modifierDialog);
-        p.modifierDialog->clearControls();
-        p.modifierDialog->requestUpdate (ModifierDialog::closed);
+        hideWithoutFocus (*modifier);
+        modifier->clearControls();
+        modifier->requestUpdate (ModifierDialog::closed);
     }
 
-    if (p.sequencerDialog->isVisible())
+    if (auto* sequencer = find<SequencerDialog>(); isShown (sequencer))
     {
-        hideWithoutFocus (*p.sequencerDialog);
-        p.sequencerDialog->clearControls();
+        hideWithoutFocus (*sequencer);
+        sequencer->clearControls();
     }
 
-    if (p.bundleExportDlg->isVisible())
-        hideWithoutFocus (*p.bundleExportDlg);
+    if (auto* bundleExport = find<PresetCabBundleExport>(); isShown (bundleExport))
+        hideWithoutFocus (*bundleExport);
 
-    if (p.bundleImportDlg->isVisible())
-        hideWithoutFocus (*p.bundleImportDlg);
+    if (auto* bundleImport = find<PresetCabBundleImport>(); isShown (bundleImport))
+        hideWithoutFocus (*bundleImport);
 
-    if (p.songSetListDlg->isVisible())
-        p.songSetListDlg->hidePanel();
+    if (auto* setLists = find<SongSetListDlg>(); isShown (setLists))
+        setLists->hidePanel();
 
-    const auto managerClosed = ! p.manageDialog->isVisible() || p.manageDialog->tryClose();
+    auto* manager = find<KR5ZibManageDialog>();
+    const auto managerClosed = ! isShown (manager) || manager->tryClose();
 
-    if (p.browserChooser->isVisible())
-        p.browserChooser->finish (true);
+    if (auto* chooser = find<BrowserChooserDlg>(); isShown (chooser))
+        chooser->finish (true);
 
-    if (p.blockLibrarySaveDlg->isVisible())
+    if (auto* librarySave = find<BlockLibrarySaveDlg>(); isShown (librarySave))
     {
-        hideWithoutFocus (*p.blockLibrarySaveDlg);
-        p.blockLibrarySaveDlg->setListener (nullptr);
+        hideWithoutFocus (*librarySave);
+        librarySave->setListener (nullptr);
     }
 
-    if (p.kwDevicesDlg->isVisible())
+    if (auto* footDevices = find<KwDevicesDlg>(); isShown (footDevices))
     {
-        hideWithoutFocus (*p.kwDevicesDlg);
-        p.kwDevicesDlg->clearControls();
+        hideWithoutFocus (*footDevices);
+        footDevices->clearControls();
     }
 
-    if (p.kwConfigDlg->isVisible())
+    if (auto* footConfig = find<KwConfigDlg>(); isShown (footConfig))
     {
-        hideWithoutFocus (*p.kwConfigDlg);
-        p.kwConfigDlg->clearControls();
+        hideWithoutFocus (*footConfig);
+        footConfig->clearControls();
     }
 
-    if (p.kwCsMidiDlg->isVisible())
-        p.kwCsMidiDlg->setVisible (false);
+    if (auto* csMidi = find<KwCsMidiDlg>(); isShown (csMidi))
+        csMidi->setVisible (false);
 
-    if (p.kwLayoutLinksDlg->isVisible())
-        p.kwLayoutLinksDlg->setVisible (false);
+    if (auto* layoutLinks = find<KwLayoutLinksDlg>(); isShown (layoutLinks))
+        layoutLinks->setVisible (false);
 
-    if (includeDeviceSearch && p.deviceSearchDialog->isVisible())
-        p.deviceSearchDialog->close (true);
+    if (auto* search = find<Ded3DeviceEnumerator>(); includeDeviceSearch && isShown (search))
+        search->close (true);
 
     return managerClosed;
 }
 
 UndoManagerClient* MainContentPanels::getFocusedUndoClient() const
 {
-    juce::Array<juce::Component*> candidates { content.getEditorPanel() };
-
-    if (made != nullptr)
+    for (auto* panel : { static_cast<juce::Component*> (content.getEditorPanel()),
+                         static_cast<juce::Component*> (find<SequencerDialog>()),
+                         static_cast<juce::Component*> (find<ModifierDialog>()),
+                         static_cast<juce::Component*> (find<KwDevicesDlg>()),
+                         static_cast<juce::Component*> (find<KwConfigDlg>()),
+                         static_cast<juce::Component*> (find<KwCsMidiDlg>()),
+                         static_cast<juce::Component*> (find<PickerWindow>()),
+                         static_cast<juce::Component*> (find<PreferencesDialog>()),
+                         static_cast<juce::Component*> (find<TunerContent>()),
+                         static_cast<juce::Component*> (find<KR5ZibManageDialog>()),
+                         static_cast<juce::Component*> (find<BrowserChooserDlg>()),
+                         static_cast<juce::Component*> (find<BlockLibrarySaveDlg>()),
+                         static_cast<juce::Component*> (find<KwLayoutLinksDlg>()),
+                         static_cast<juce::Component*> (find<PresetCabBundleExport>()),
+                         static_cast<juce::Component*> (find<PresetCabBundleImport>()),
+                         static_cast<juce::Component*> (find<PresetLevelingWindow>()),
+                         static_cast<juce::Component*> (find<SongSetListDlg>()) })
     {
-        const auto& p = *made;
-        candidates.addArray (juce::Array<juce::Component*> { p.sequencerDialog.get(),   p.modifierDialog.get(),
-                                                             p.kwDevicesDlg.get(),      p.kwConfigDlg.get(),
-                                                             p.kwCsMidiDlg.get(),       p.pickerWindow.get(),
-                                                             p.preferencesDialog.get(), p.tunerPanel.get(),
-                                                             p.manageDialog.get(),      p.browserChooser.get(),
-                                                             p.blockLibrarySaveDlg.get(), p.kwLayoutLinksDlg.get(),
-                                                             p.bundleExportDlg.get(),   p.bundleImportDlg.get(),
-                                                             p.levelingWindow.get(),    p.songSetListDlg.get() });
-    }
-
-    for (auto* panel : candidates)
-    {
-        if (! panel->isVisible() || ! panel->isShowing() || ! panel->hasKeyboardFocus (true))
+        if (! isShown (panel) || ! panel->isShowing() || ! panel->hasKeyboardFocus (true))
             continue;
 
         if (auto* client = dynamic_cast<UndoManagerClient*> (panel))

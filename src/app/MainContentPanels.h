@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 class AmpInfoPopup;
 class BlockLibrarySaveDlg;
@@ -37,40 +39,34 @@ class Z3ComponentComm;
 class ZibChangeWindow;
 
 /**
-    The main window's tool panels, popups and dialogs: it builds them once as hidden children of
-    the content (in their fixed z-order, above the grid and below the progress bar), scales them
-    with it, and answers which one shows, hides the popups and closes the dialogs.
+    The main window's tool panels, popups and dialogs: each is built when it is first needed, as
+    a hidden child of the content at its place in their fixed z-order (above the grid and below
+    the progress bar), at the content's scale; the content scales them with it, and this answers
+    which one shows, hides the popups and closes the dialogs.
 
-    None of them shows in the window's first frame, so none is built before it: the window's
-    first paint posts makeHiddenPanels(), and whatever needs a panel earlier (a command, a menu,
-    a click) builds them all on the spot through the panel's getter. What only looks at the
-    panels (which one shows, the tick's polls, closing and hiding them) builds nothing: before
-    the panels are made none shows and none waits for a reply.
+    Most are never opened in a run, so only a panel's getter builds it (and what the panel needs,
+    such as the picker that several of them use). What only looks at the panels (which one shows,
+    the tick's polls, closing and hiding them) builds none: a panel not made shows nothing and
+    waits for no reply.
 
     The content owns one; the exchange and levelling windows are top-level windows of their own.
 */
-class MainContentPanels final : public FootControllerHost,
-                                private juce::AsyncUpdater
+class MainContentPanels final : public FootControllerHost
 {
 public:
-    /** Serves the content (which outlives it); builds no panel yet. Once the panels are made,
-        it calls the callback, which connects them to the rest of the program. */
-    MainContentPanels (MainContentComponent& content, std::function<void()> onPanelsMade);
+    /** Serves the content (which outlives it); builds no panel yet. Each time a panel is made,
+        it calls the callback with it, which connects it to the rest of the program. */
+    MainContentPanels (MainContentComponent& content, std::function<void (juce::Component& panel)> onPanelMade);
     ~MainContentPanels() override;
 
     //==============================================================================
-    /** True once the panels are made. */
-    bool areHiddenPanelsMade() const noexcept { return made != nullptr; }
+    /** The panel of that type if it is made, else nullptr; builds nothing. */
+    template <typename Panel>
+    Panel* find() const noexcept
+    {
+        return std::get<std::unique_ptr<Panel>> (panels).get();
+    }
 
-    /** Builds every panel now unless they are made: hidden, in their z-order, at the content's
-        scale, then lets the content connect them. */
-    void makeHiddenPanels();
-
-    /** Posts makeHiddenPanels() to the message loop unless they are made: the window's paint
-        calls it. */
-    void makeHiddenPanelsSoon();
-
-    //==============================================================================
     /** The first visible one of the sixteen tool panels and dialogs, or nullptr. */
     juce::Component* getVisiblePanel() const override;
 
@@ -92,83 +88,95 @@ public:
         False only when the preset and cab manager refuses to close; the others close anyway. */
     bool closePanels (bool includePreferences, bool includeDeviceSearch);
 
-    /** The sixteen panels that talk to the device, in the order in which the tick services
-        their requests while the link is down. */
+    /** Of the sixteen panels that talk to the device, those made, in the order in which the
+        tick services their requests while the link is down. */
     juce::Array<Z3ComponentComm*> getRequestPanels() const;
 
     /** The undo history of the visible panel that holds the keyboard focus, or nullptr. */
     UndoManagerClient* getFocusedUndoClient() const;
 
-    /** Scales every panel of the content's children by the design frame's scale. */
+    /** Scales every panel made among the content's children by the design frame's scale. */
     void setScale (double scale);
 
     //==============================================================================
-    // Each getter builds the panels first unless they are made.
-    PickerWindow* getPickerWindow() { return getMade().pickerWindow.get(); }
-    PreferencesDialog* getPreferencesDialog() { return getMade().preferencesDialog.get(); }
-    TunerContent* getTunerPanel() { return getMade().tunerPanel.get(); }
-    ModifierDialog* getModifierDialog() { return getMade().modifierDialog.get(); }
-    PausedCommContent* getPausedOverlay() { return getMade().pausedOverlay.get(); }
-    SequencerDialog* getSequencerDialog() { return getMade().sequencerDialog.get(); }
-    BrowserChooserDlg* getBrowserChooser() { return getMade().browserChooser.get(); }
-    KR5ZibManageDialog* getManageDialog() { return getMade().manageDialog.get(); }
-    BlockLibrarySaveDlg* getBlockLibrarySaveDlg() { return getMade().blockLibrarySaveDlg.get(); }
-    QuickBuildPanel* getQuickBuildPanel() { return getMade().quickBuildPanel.get(); }
-    Ded3DeviceEnumerator* getDeviceSearchDialog() { return getMade().deviceSearchDialog.get(); }
-    AmpInfoPopup* getAmpInfoPopup() { return getMade().ampInfoPopup.get(); }
-    ZibChangeWindow* getExchangeWindow() { return getMade().exchangeWindow.get(); }
-    KR5KwSwitchEditor* getKwSwitchEditor() { return getMade().kwSwitchEditor.get(); }
-    KwDevicesDlg* getKwDevicesDlg() { return getMade().kwDevicesDlg.get(); }
-    KwConfigDlg* getKwConfigDlg() { return getMade().kwConfigDlg.get(); }
-    KwCsMidiDlg* getKwCsMidiDlg() { return getMade().kwCsMidiDlg.get(); }
-    KwLayoutLinksDlg* getKwLayoutLinksDlg() { return getMade().kwLayoutLinksDlg.get(); }
-    PPSwitchEditor* getPPSwitchEditor() { return getMade().ppSwitchEditor.get(); }
-    PerformCtrlsPanel* getPerformCtrlsPanel() { return getMade().performCtrlsPanel.get(); }
-    SceneManagerPanel* getSceneManagerPanel() { return getMade().sceneManagerPanel.get(); }
-    PresetLevelingWindow* getLevelingWindow() { return getMade().levelingWindow.get(); }
-    PresetCabBundleExport* getBundleExportDlg() { return getMade().bundleExportDlg.get(); }
-    PresetCabBundleImport* getBundleImportDlg() { return getMade().bundleImportDlg.get(); }
-    SongSetListDlg* getSongSetListDlg() { return getMade().songSetListDlg.get(); }
+    // Each getter builds its panel first unless it is made.
+    PickerWindow* getPickerWindow();
+    PreferencesDialog* getPreferencesDialog();
+    TunerContent* getTunerPanel();
+    ModifierDialog* getModifierDialog();
+    PausedCommContent* getPausedOverlay();
+    SequencerDialog* getSequencerDialog();
+    BrowserChooserDlg* getBrowserChooser();
+    KR5ZibManageDialog* getManageDialog();
+    BlockLibrarySaveDlg* getBlockLibrarySaveDlg();
+    QuickBuildPanel* getQuickBuildPanel();
+    Ded3DeviceEnumerator* getDeviceSearchDialog();
+    AmpInfoPopup* getAmpInfoPopup();
+    ZibChangeWindow* getExchangeWindow();
+    KR5KwSwitchEditor* getKwSwitchEditor();
+    KwDevicesDlg* getKwDevicesDlg();
+    KwConfigDlg* getKwConfigDlg();
+    KwCsMidiDlg* getKwCsMidiDlg();
+    KwLayoutLinksDlg* getKwLayoutLinksDlg();
+    PPSwitchEditor* getPPSwitchEditor();
+    PerformCtrlsPanel* getPerformCtrlsPanel();
+    SceneManagerPanel* getSceneManagerPanel();
+    PresetLevelingWindow* getLevelingWindow();
+    PresetCabBundleExport* getBundleExportDlg();
+    PresetCabBundleImport* getBundleImportDlg();
+    SongSetListDlg* getSongSetListDlg();
 
 private:
-    /** The panels themselves, destroyed in the reverse of their order. */
-    struct Panels
-    {
-        std::unique_ptr<PickerWindow> pickerWindow;
-        std::unique_ptr<PreferencesDialog> preferencesDialog;
-        std::unique_ptr<TunerContent> tunerPanel;
-        std::unique_ptr<ModifierDialog> modifierDialog;
-        std::unique_ptr<PausedCommContent> pausedOverlay;
-        std::unique_ptr<SequencerDialog> sequencerDialog;
-        std::unique_ptr<BrowserChooserDlg> browserChooser;
-        std::unique_ptr<KR5ZibManageDialog> manageDialog;
-        std::unique_ptr<BlockLibrarySaveDlg> blockLibrarySaveDlg;
-        std::unique_ptr<QuickBuildPanel> quickBuildPanel;
-        std::unique_ptr<Ded3DeviceEnumerator> deviceSearchDialog;
-        std::unique_ptr<AmpInfoPopup> ampInfoPopup;
-        std::unique_ptr<ZibChangeWindow> exchangeWindow;
-        std::unique_ptr<KR5KwSwitchEditor> kwSwitchEditor;
-        std::unique_ptr<KwDevicesDlg> kwDevicesDlg;
-        std::unique_ptr<KwConfigDlg> kwConfigDlg;
-        std::unique_ptr<KwCsMidiDlg> kwCsMidiDlg;
-        std::unique_ptr<KwLayoutLinksDlg> kwLayoutLinksDlg;
-        std::unique_ptr<PPSwitchEditor> ppSwitchEditor;
-        std::unique_ptr<PerformCtrlsPanel> performCtrlsPanel;
-        std::unique_ptr<SceneManagerPanel> sceneManagerPanel;
-        std::unique_ptr<PresetLevelingWindow> levelingWindow;
-        std::unique_ptr<PresetCabBundleExport> bundleExportDlg;
-        std::unique_ptr<PresetCabBundleImport> bundleImportDlg;
-        std::unique_ptr<SongSetListDlg> songSetListDlg;
-    };
+    /** The panel of that type; unless it is made, builds it, places and scales a child panel and
+        lets the callback connect it. */
+    template <typename Panel>
+    Panel* obtain();
 
-    Panels& getMade();
-    void handleAsyncUpdate() override;
+    /** Builds the panel of that type from what it is made of, asking the getters for the panels
+        it needs. */
+    template <typename Panel>
+    std::unique_ptr<Panel> create();
+
+    /** The panels that are children of the content, bottom up; nullptr for those not made. */
+    std::vector<juce::Component*> getChildPanels() const;
+
+    /** Adds a new panel, hidden, to the content below the panels made above it in the z-order,
+        or else below the progress bar. */
+    void placeHidden (juce::Component& panel);
+
+    template <std::size_t... index>
+    void destroyInReverse (std::index_sequence<index...>);
 
     MainContentComponent& content;
-    std::function<void()> panelsMadeCallback;
+    std::function<void (juce::Component&)> panelMadeCallback;
 
-    std::unique_ptr<Panels> made;
-    Panels* beingMade = nullptr; ///< the panels while they are built, before they count as made
+    /** The panels, nullptr until made, destroyed in the reverse of this order. */
+    std::tuple<std::unique_ptr<PickerWindow>,
+               std::unique_ptr<PreferencesDialog>,
+               std::unique_ptr<TunerContent>,
+               std::unique_ptr<ModifierDialog>,
+               std::unique_ptr<PausedCommContent>,
+               std::unique_ptr<SequencerDialog>,
+               std::unique_ptr<BrowserChooserDlg>,
+               std::unique_ptr<KR5ZibManageDialog>,
+               std::unique_ptr<BlockLibrarySaveDlg>,
+               std::unique_ptr<QuickBuildPanel>,
+               std::unique_ptr<Ded3DeviceEnumerator>,
+               std::unique_ptr<AmpInfoPopup>,
+               std::unique_ptr<ZibChangeWindow>,
+               std::unique_ptr<KR5KwSwitchEditor>,
+               std::unique_ptr<KwDevicesDlg>,
+               std::unique_ptr<KwConfigDlg>,
+               std::unique_ptr<KwCsMidiDlg>,
+               std::unique_ptr<KwLayoutLinksDlg>,
+               std::unique_ptr<PPSwitchEditor>,
+               std::unique_ptr<PerformCtrlsPanel>,
+               std::unique_ptr<SceneManagerPanel>,
+               std::unique_ptr<PresetLevelingWindow>,
+               std::unique_ptr<PresetCabBundleExport>,
+               std::unique_ptr<PresetCabBundleImport>,
+               std::unique_ptr<SongSetListDlg>>
+        panels;
 
     JUCE_DECLARE_NON_COPYABLE (MainContentPanels)
 };

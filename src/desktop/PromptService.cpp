@@ -24,6 +24,33 @@ juce::MessageBoxIconType toJuceIcon (PromptService::Icon icon)
     return juce::MessageBoxIconType::NoIcon;
 }
 
+/** Return presses a dialog's default button and Escape its cancel button, when the button shows
+    and is enabled: the window's listener hears only the keys that no focused control took. */
+class DialogButtonKeys final : public juce::KeyListener
+{
+public:
+    DialogButtonKeys (juce::Button* defaultButtonToPress, juce::Button* cancelButtonToPress)
+        : defaultButton (defaultButtonToPress), cancelButton (cancelButtonToPress)
+    {
+    }
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        auto* button = key == juce::KeyPress (juce::KeyPress::returnKey)   ? defaultButton.getComponent()
+                       : key == juce::KeyPress (juce::KeyPress::escapeKey) ? cancelButton.getComponent()
+                                                                           : nullptr;
+
+        if (button == nullptr || ! button->isShowing() || ! button->isEnabled())
+            return false;
+
+        button->triggerClick();
+        return true;
+    }
+
+private:
+    juce::Component::SafePointer<juce::Button> defaultButton, cancelButton;
+};
+
 juce::File firstOrNone (const juce::Array<juce::File>& files)
 {
     return files.isEmpty() ? juce::File() : files.getFirst();
@@ -82,6 +109,8 @@ juce::File PromptService::chooseFolder (const juce::String& title, const juce::F
 
 int PromptService::runDialog (const DialogRequest& request)
 {
+    DialogButtonKeys keys (request.defaultButton, request.cancelButton);
+
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = request.title;
     options.dialogBackgroundColour = request.background;
@@ -91,7 +120,16 @@ int PromptService::runDialog (const DialogRequest& request)
     options.useNativeTitleBar = request.useNativeTitleBar;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    return options.runModal();
+
+    // The window deletes itself once dismissed, perhaps later than the keys go.
+    juce::Component::SafePointer<juce::DialogWindow> window (options.launchAsync());
+    window->addKeyListener (&keys);
+    const auto result = window->runModalLoop();
+
+    if (window != nullptr)
+        window->removeKeyListener (&keys);
+
+    return result;
 }
 
 PromptService::ScopedOverride::ScopedOverride (PromptService& replacement)
@@ -112,7 +150,8 @@ int JuceDialogPromptService::ask (const Prompt& prompt)
     for (int i = 0; i < prompt.buttons.size(); ++i)
     {
         const auto isFirst = i == 0;
-        const auto isLast = i == prompt.buttons.size() - 1 && prompt.buttons.size() > 1;
+        // A box with one button gives it both keys: Escape too dismisses it with that answer.
+        const auto isLast = i == prompt.buttons.size() - 1;
         window.addButton (prompt.buttons[i], i + 1,
                           isFirst ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress(),
                           isLast ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress());

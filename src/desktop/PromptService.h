@@ -64,9 +64,13 @@ public:
         juce::Component* centreAround = nullptr;
         bool escapeKeyCloses = true;
         bool useNativeTitleBar = true;
+        juce::Button* defaultButton = nullptr; ///< pressed by Return that no focused control takes
+        juce::Button* cancelButton = nullptr;  ///< pressed by Escape while it shows, before escapeKeyCloses applies
     };
 
     /** Shows the content in a modal, fixed-size dialog window and waits until it closes.
+        Return presses the request's default button and Escape its cancel button, when shown
+        and enabled and when no focused control takes the key.
         Returns the window's modal result: what the content ended it with, or 0 when the
         window was closed by its close button or the Escape key. */
     virtual int runDialog (const DialogRequest& request);

@@ -239,6 +239,8 @@ bool QELAutoUpdate::showInfoDialog()
     request.centreAround = getParentComponent();
     request.escapeKeyCloses = true;
     request.useNativeTitleBar = true;
+    request.defaultButton = okayButton.get();
+    request.cancelButton = cancelButton.get();
     return PromptService::get().runDialog (request) == 1;
 }
 

@@ -155,6 +155,8 @@ bool QELFirmwareUpdate::showUpdateDialog (const FirmwareReleaseInfo& info)
     request.centreAround = getParentComponent();
     request.escapeKeyCloses = true;
     request.useNativeTitleBar = true;
+    request.defaultButton = okayButton.get();
+    request.cancelButton = cancelButton.get();
     return PromptService::get().runDialog (request) == 1;
 }
 

@@ -349,6 +349,8 @@ int SendFileDialogs::run (SendFileDialog& dialog, const juce::String& title)
     request.centreAround = nullptr;
     request.escapeKeyCloses = false;
     request.useNativeTitleBar = false;
+    request.defaultButton = dialog.btnSend.get();
+    request.cancelButton = dialog.btnCancel.get();
     return PromptService::get().runDialog (request);
 }
 

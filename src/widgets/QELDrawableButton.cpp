@@ -345,6 +345,18 @@ void QELDrawableButton::focusGained (FocusChangeType cause)
     juce::DrawableButton::focusGained (cause);
 }
 
+bool QELDrawableButton::keyPressed (const juce::KeyPress& key)
+{
+    // Space presses it as Return does, before the window's shortcut for Space sees the key.
+    if (isEnabled() && key == juce::KeyPress (juce::KeyPress::spaceKey))
+    {
+        triggerClick();
+        return true;
+    }
+
+    return juce::DrawableButton::keyPressed (key);
+}
+
 void QELDrawableButton::clicked (const juce::ModifierKeys& modifiers)
 {
     if (modifiers.isRightButtonDown() && menuTable != nullptr)

@@ -118,6 +118,9 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     void focusGained (FocusChangeType cause) override;
 
+    /** Return or Space presses the focused button. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     void applyScale (bool apply) override;
 
     /** 1 unless the button is in its normal state. */

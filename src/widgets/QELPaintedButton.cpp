@@ -458,7 +458,8 @@ bool QELPaintedButton::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    if (key.getKeyCode() == juce::KeyPress::returnKey)
+    // Space presses it as Return does, before the window's shortcut for Space sees the key.
+    if (key.getKeyCode() == juce::KeyPress::returnKey || key == juce::KeyPress (juce::KeyPress::spaceKey))
     {
         triggerClick();
         return true;

@@ -1,6 +1,8 @@
 #include "SimulatedWindowTest.h"
 #include "app/MainContentPanels.h"
 #include "editor/BlockLibrarySaveDlg.h"
+#include "editor/ControlUnitContent.h"
+#include "editor/ControlUnitWidgets.h"
 #include "params/QELEffectParam.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedParameters.h"
@@ -213,4 +215,33 @@ TEST_F (KeyboardWalkWindowTest, ABlockSavedToTheLibraryWithTheKeyboardAloneIsAcc
     pressKey (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (folder["blocks/Amplifier"].findChildFiles (juce::File::findFiles, false, "*Keys*.blk").size(), 1);
+}
+
+TEST_F (KeyboardWalkWindowTest, ReturnOrSpaceOnAFocusedControlBarButtonPressesItOnce)
+{
+    const auto devicePreset = [this] { return readDevice ([] (const SimulatedParameters& p) { return p.getCurrentPreset(); }); };
+
+    for (const auto& [name, key, step] : { std::tuple { "btnPresetUp", juce::KeyPress::returnKey, 1 },
+                                           std::tuple { "btnPresetUp", juce::KeyPress::spaceKey, 1 },
+                                           std::tuple { "btnPresetDown", juce::KeyPress::returnKey, -1 },
+                                           std::tuple { "btnPresetDown", juce::KeyPress::spaceKey, -1 } })
+    {
+        const auto before = devicePreset();
+        ASSERT_TRUE (tabTo (name));
+        pressKey (juce::KeyPress (key));
+        EXPECT_TRUE (tickUntil ([&] { return devicePreset() != before && devices->getRunningOperations().isEmpty(); }))
+            << name << " with key " << key;
+        EXPECT_EQ (devicePreset(), before + step) << name << " with key " << key << ": one preset on";
+    }
+
+    // The toggle shows each press: a second would leave it as it was.
+    auto& blockInfo = *content->getControlBar()->getWidgets().btnBlockInfo;
+
+    for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::spaceKey })
+    {
+        const auto wasLit = blockInfo.getToggleState();
+        ASSERT_TRUE (tabTo ("Block Info"));
+        pressKey (juce::KeyPress (key));
+        EXPECT_TRUE (tickUntil ([&] { return blockInfo.getToggleState() != wasLit; }, 10)) << key;
+    }
 }

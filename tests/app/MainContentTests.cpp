@@ -64,19 +64,42 @@ struct MainContentTest : public AppTest
 
     void TearDown() override { app->shutdown(); }
 
-    /** The panels added to the content, in the order they are created. */
+    /** The getters of the tool panels that are children of the content, in their z-order. */
+    std::vector<std::function<juce::Component*()>> childPanelGetters() const
+    {
+        auto& p = content->getPanels();
+        return { [&p] { return p.getQuickBuildPanel(); },       [&p] { return p.getSceneManagerPanel(); },
+                 [&p] { return p.getKwSwitchEditor(); },        [&p] { return p.getPPSwitchEditor(); },
+                 [&p] { return p.getPerformCtrlsPanel(); },     [&p] { return p.getAmpInfoPopup(); },
+                 [&p] { return p.getPreferencesDialog(); },     [&p] { return p.getTunerPanel(); },
+                 [&p] { return p.getManageDialog(); },          [&p] { return p.getBrowserChooser(); },
+                 [&p] { return p.getPausedOverlay(); },         [&p] { return p.getSequencerDialog(); },
+                 [&p] { return p.getBlockLibrarySaveDlg(); },   [&p] { return p.getDeviceSearchDialog(); },
+                 [&p] { return p.getKwDevicesDlg(); },          [&p] { return p.getKwConfigDlg(); },
+                 [&p] { return p.getKwCsMidiDlg(); },           [&p] { return p.getKwLayoutLinksDlg(); },
+                 [&p] { return p.getBundleExportDlg(); },       [&p] { return p.getBundleImportDlg(); },
+                 [&p] { return p.getSongSetListDlg(); },        [&p] { return p.getModifierDialog(); },
+                 [&p] { return p.getPickerWindow(); } };
+    }
+
+    /** The content's children, bottom up, once every tool panel is made (which this does, in
+        their z-order). */
     std::vector<juce::Component*> childPanels() const
     {
-        return { content->getBubbleMessage(), content->getControlBar(), content->getEditorPanel(),
-                 content->getGridPanel(), content->getPanels().getQuickBuildPanel(), content->getPanels().getSceneManagerPanel(),
-                 content->getPanels().getKwSwitchEditor(), content->getPanels().getPPSwitchEditor(), content->getPanels().getPerformCtrlsPanel(),
-                 content->getPanels().getAmpInfoPopup(), content->getPanels().getPreferencesDialog(), content->getPanels().getTunerPanel(),
-                 content->getPanels().getManageDialog(), content->getPanels().getBrowserChooser(), content->getPanels().getPausedOverlay(),
-                 content->getPanels().getSequencerDialog(), content->getPanels().getBlockLibrarySaveDlg(), content->getPanels().getDeviceSearchDialog(),
-                 content->getPanels().getKwDevicesDlg(), content->getPanels().getKwConfigDlg(), content->getPanels().getKwCsMidiDlg(),
-                 content->getPanels().getKwLayoutLinksDlg(), content->getPanels().getBundleExportDlg(), content->getPanels().getBundleImportDlg(),
-                 content->getPanels().getSongSetListDlg(), content->getPanels().getModifierDialog(), content->getPanels().getPickerWindow(),
-                 content->getProgressBar() };
+        std::vector<juce::Component*> children { content->getBubbleMessage(), content->getControlBar(),
+                                                 content->getEditorPanel(), content->getGridPanel() };
+
+        for (const auto& get : childPanelGetters())
+            children.push_back (get());
+
+        children.push_back (content->getProgressBar());
+        return children;
+    }
+
+    /** The content's children as they are now. */
+    std::vector<juce::Component*> currentChildren() const
+    {
+        return { content->getChildren().begin(), content->getChildren().end() };
     }
 
     /** The panels that the content scales, with their design rectangles. */
@@ -106,18 +129,6 @@ bool dispatchUntil (Condition&& condition)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     return condition();
-}
-
-/** Paints the window now, as the display's first expose does, and runs the message loop until
-    the hidden panels that this paint leaves for later are made; false when they are not. */
-bool paintFirstFrame (MainAppWindow& window)
-{
-    window.repaint();
-
-    if (auto* peer = window.getPeer())
-        peer->performAnyPendingRepaintsNow();
-
-    return dispatchUntil ([&window] { return window.getContent()->getPanels().areHiddenPanelsMade(); });
 }
 
 /** Watches the firmware utility from inside its modal run: every few milliseconds it lets the test
@@ -192,18 +203,17 @@ juce::File writePresetFile (const juce::File& folder, const juce::String& name)
 }
 } // namespace
 
-TEST_F (MainContentTest, TheWindowShowsBeforeTheHiddenPanelsAreMadeAndItsFirstPaintMakesThemAll)
+TEST_F (MainContentTest, TheWindowShowsAndPaintsWithoutAToolPanelAndWhatOnlyLooksAtThemMakesNone)
 {
     auto& panels = content->getPanels();
     EXPECT_TRUE (window->isVisible());
-    ASSERT_FALSE (panels.areHiddenPanelsMade());
     const std::vector<juce::Component*> firstFrame { content->getBubbleMessage(), content->getControlBar(),
                                                      content->getEditorPanel(), content->getGridPanel(),
                                                      content->getProgressBar() };
-    EXPECT_EQ (std::vector<juce::Component*> (content->getChildren().begin(), content->getChildren().end()), firstFrame);
+    EXPECT_EQ (currentChildren(), firstFrame);
 
     // What only looks at the panels makes none: the tick, the panel in front, the commands'
-    // states, closing and hiding them.
+    // states, closing and hiding them, and scaling.
     window->tick();
     EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
     EXPECT_FALSE (content->getPanelHost().isPopupPanelVisible());
@@ -219,54 +229,98 @@ TEST_F (MainContentTest, TheWindowShowsBeforeTheHiddenPanelsAreMadeAndItsFirstPa
     EXPECT_EQ (panels.getRequestPanels().size(), 2) << "the control bar and the editor";
     EXPECT_TRUE (panelCommands.closePanels (true, true));
     EXPECT_FALSE (panelCommands.hidePopups (true));
-    EXPECT_FALSE (panels.areHiddenPanelsMade());
+    content->setSize (content->getWidth() + 2, content->getHeight());
 
-    // The first paint shows the first frame and leaves the panels to the next message.
+    // Nor does the window's paint, or what it leaves for later.
     window->repaint();
     ASSERT_NE (window->getPeer(), nullptr);
     window->getPeer()->performAnyPendingRepaintsNow();
-    EXPECT_FALSE (panels.areHiddenPanelsMade()) << "made after the paint, not in it";
-    ASSERT_TRUE (dispatchUntil ([&panels] { return panels.areHiddenPanelsMade(); }));
-
-    // All of them, hidden, in their z-order between the grid and the progress bar, at the
-    // content's scale, and the two tool windows.
-    const auto children = childPanels();
-    EXPECT_EQ (std::vector<juce::Component*> (content->getChildren().begin(), content->getChildren().end()), children);
-
-    for (auto* panel : scaledPanels())
-        EXPECT_TRUE (panel->getTransform() == content->getGridPanel()->getTransform()) << panel->getName();
-
-    EXPECT_EQ (content->getPanels().getVisiblePanel(), nullptr);
-    EXPECT_NE (panels.getExchangeWindow(), nullptr);
-    EXPECT_NE (panels.getLevelingWindow(), nullptr);
-    EXPECT_EQ (panels.getRequestPanels().size(), 16);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (currentChildren(), firstFrame);
+    EXPECT_EQ (panels.find<ZibChangeWindow>(), nullptr);
+    EXPECT_EQ (panels.find<PresetLevelingWindow>(), nullptr);
 }
 
-TEST_F (MainContentTest, ACommandThatShowsAHiddenPanelBeforeThePanelsAreMadeMakesThemAndShowsIt)
+TEST_F (MainContentTest, OpeningOnePanelMakesOnlyItAtTheContentsScale)
 {
-    ASSERT_FALSE (content->getPanels().areHiddenPanelsMade());
-
-    juce::ApplicationCommandInfo info (Ded3CommandTarget::preferences);
-    ASSERT_TRUE (app->getCommandManager().getTargetForCommand (Ded3CommandTarget::preferences, info) != nullptr);
-    EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
-
+    content->setSize (window->getDefaultWidth() * 2, content->getHeight() * 2);
     ASSERT_TRUE (app->getCommandManager().invokeDirectly (Ded3CommandTarget::preferences, false));
-    ASSERT_TRUE (content->getPanels().areHiddenPanelsMade());
-    auto* dialog = content->getPanels().getPreferencesDialog();
+
+    auto* dialog = content->getPanels().find<PreferencesDialog>();
+    ASSERT_NE (dialog, nullptr);
     EXPECT_TRUE (dialog->isVisible());
     EXPECT_EQ (content->getPanels().getVisiblePanel(), dialog);
+    EXPECT_TRUE (dialog->getTransform() == juce::AffineTransform::scale (2.0f)) << "at the content's scale";
     EXPECT_EQ (dialog->getParentComponent(), content);
-    EXPECT_TRUE (dialog->getTransform() == content->getGridPanel()->getTransform()) << "at the content's scale";
+    EXPECT_EQ (content->getNumChildComponents(), 6) << "the first frame's five and the dialog";
+    EXPECT_EQ (content->getPanels().find<PickerWindow>(), nullptr);
+    EXPECT_EQ (content->getPanels().find<KR5ZibManageDialog>(), nullptr);
+    EXPECT_EQ (content->getPanels().getRequestPanels().size(), 2) << "the preferences send no requests of their own";
 
-    // The making that the first paint posts finds them made and makes nothing again.
-    const auto numChildren = content->getNumChildComponents();
-    ASSERT_TRUE (paintFirstFrame (*window));
-    EXPECT_EQ (content->getNumChildComponents(), numChildren);
+    // Its getter hands out the same panel from now on.
     EXPECT_EQ (content->getPanels().getPreferencesDialog(), dialog);
-    EXPECT_TRUE (dialog->isVisible());
+    EXPECT_EQ (content->getNumChildComponents(), 6);
     content->getCommands().getPanelContent().closePanels (true, false);
     EXPECT_FALSE (dialog->isVisible());
 }
+
+namespace
+{
+/** An order in which a test makes the content's tool panels: indices into their z-order. */
+struct MakingOrder
+{
+    const char* name;
+    std::vector<size_t> (*indices) (size_t count);
+};
+
+struct PanelMakingOrderTest : public MainContentTest, public ::testing::WithParamInterface<MakingOrder>
+{
+};
+
+std::vector<size_t> backwards (size_t count)
+{
+    std::vector<size_t> order;
+
+    for (auto i = count; i > 0; --i)
+        order.push_back (i - 1);
+
+    return order;
+}
+
+std::vector<size_t> everySecondThenTheRest (size_t count)
+{
+    std::vector<size_t> order;
+
+    for (size_t start : { size_t (1), size_t (0) })
+        for (auto i = start; i < count; i += 2)
+            order.push_back (i);
+
+    return order;
+}
+} // namespace
+
+TEST_P (PanelMakingOrderTest, PanelsMadeInAnyOrderKeepTheirZOrderAndTheContentsScale)
+{
+    content->setSize (window->getDefaultWidth() * 2, content->getHeight() * 2);
+    const auto getters = childPanelGetters();
+
+    for (auto index : GetParam().indices (getters.size()))
+    {
+        auto* panel = getters[index]();
+        ASSERT_NE (panel, nullptr) << index;
+        EXPECT_FALSE (panel->isVisible()) << index;
+        EXPECT_TRUE (panel->getTransform() == juce::AffineTransform::scale (2.0f)) << index;
+    }
+
+    const auto made = currentChildren();
+    EXPECT_EQ (made, childPanels()) << "each lies above those before it in the z-order and below those after it";
+    EXPECT_EQ (content->getPanels().getRequestPanels().size(), 16);
+}
+
+INSTANTIATE_TEST_SUITE_P (Orders, PanelMakingOrderTest,
+                          ::testing::Values (MakingOrder { "Backwards", backwards },
+                                             MakingOrder { "EverySecondThenTheRest", everySecondThenTheRest }),
+                          [] (const ::testing::TestParamInfo<MakingOrder>& order) { return std::string (order.param.name); });
 
 TEST_F (MainContentTest, NoTextEditorExistsUntilADialogThatHoldsOneShows)
 {
@@ -289,8 +343,8 @@ TEST_F (MainContentTest, NoTextEditorExistsUntilADialogThatHoldsOneShows)
         return count;
     };
 
-    ASSERT_TRUE (paintFirstFrame (*window));
-    EXPECT_EQ (countEditors(), 0);
+    childPanels();
+    EXPECT_EQ (countEditors(), 0) << "every panel made";
 
     auto* saveDialog = content->getPanels().getBlockLibrarySaveDlg();
     ASSERT_NE (saveDialog, nullptr);
@@ -300,9 +354,8 @@ TEST_F (MainContentTest, NoTextEditorExistsUntilADialogThatHoldsOneShows)
     saveDialog->close();
 }
 
-TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEveryPanelInCreationOrder)
+TEST_F (MainContentTest, WithEveryPanelMadeOnlyTheControlBarGridAndEditorShowInTheirZOrder)
 {
-    ASSERT_TRUE (paintFirstFrame (*window));
     const auto panels = childPanels();
     int previousIndex = -1;
 
@@ -310,7 +363,7 @@ TEST_F (MainContentTest, StartsWithOnlyTheControlBarGridAndEditorShowingAndEvery
     {
         ASSERT_NE (panel, nullptr);
         const auto index = content->getIndexOfChildComponent (panel);
-        EXPECT_GT (index, previousIndex) << panel->getName() << " lies above the panels created before it";
+        EXPECT_GT (index, previousIndex) << panel->getName() << " lies above the panels before it";
         previousIndex = index;
 
         const auto shouldShow = panel == content->getControlBar() || panel == content->getGridPanel()
@@ -485,7 +538,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
 {
     auto* devices = app->getDeviceManager();
 
-    // The preferences and the manager, made after the first paint, hear the events through one
+    // The preferences and the manager, made when first needed, hear the events through one
     // listener registered in their place at start-up (below).
     const auto& listeners = content->getEventRouter().getDeviceEventListeners();
     ASSERT_EQ (listeners.size(), 6);
@@ -495,7 +548,7 @@ TEST_F (MainContentTest, TheDeviceManagersListenersAreRegisteredInOrderAndCalled
         &window->getDeviceEventListener()
     };
     EXPECT_EQ (listeners, expected);
-    ASSERT_TRUE (paintFirstFrame (*window));
+    childPanels();
     EXPECT_EQ (listeners, expected) << "the panels made take no place of their own";
 
     // The framework calls the listener registered last first: a listener added now hears an event

@@ -109,6 +109,43 @@ TEST_F (MessageBoxIconTest, InformationAndQuestionsCarryDifferentSigns)
     EXPECT_GT (differing, 30);
 }
 
+TEST_F (DesktopWindowTest, AQuestionsReturnKeyGivesItsFirstButtonAndEscapeItsLast)
+{
+    const std::tuple<juce::StringArray, int, int> cases[] = {
+        { { "OK" }, juce::KeyPress::returnKey, 0 },
+        { { "OK" }, juce::KeyPress::escapeKey, 0 },
+        { { "OK", "Cancel" }, juce::KeyPress::returnKey, 0 },
+        { { "OK", "Cancel" }, juce::KeyPress::escapeKey, 1 },
+        { { "Save", "Discard", "Cancel" }, juce::KeyPress::returnKey, 0 },
+        { { "Save", "Discard", "Cancel" }, juce::KeyPress::escapeKey, 2 },
+    };
+
+    for (const auto& [buttons, key, expected] : cases)
+    {
+        bool stayedOpen = false;
+
+        // Once the box runs: the key through its peer, then a look whether it closed.
+        juce::MessageManager::callAsync ([&stayedOpen, pressed = key]
+        {
+            juce::Component::SafePointer<juce::AlertWindow> box (newestWindowOfType<juce::AlertWindow>());
+            ASSERT_NE (box, nullptr);
+            box->getPeer()->handleKeyPress (juce::KeyPress (pressed));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+            if (box != nullptr && box->isCurrentlyModal())
+            {
+                stayedOpen = true;
+                box->exitModalState (0);
+            }
+        });
+
+        JuceDialogPromptService boxes;
+        EXPECT_EQ (boxes.ask ({ PromptService::Icon::question, "KR5-Edit", "Save the preset?", buttons }), expected)
+            << buttons.joinIntoString (",") << " key " << key;
+        EXPECT_FALSE (stayedOpen) << buttons.joinIntoString (",") << " key " << key;
+    }
+}
+
 //==============================================================================
 TEST_F (DesktopWindowTest, BlockAllScenesShowsEveryShortcutWhole)
 {

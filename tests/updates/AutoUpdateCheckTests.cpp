@@ -158,6 +158,39 @@ TEST_F (CheckTest, ANewerVersionIsOfferedWithItsNotes)
     EXPECT_EQ (update.checkAndPrompt ({}), QELAutoUpdate::declinedOrFinal) << "Cancel or the window closed";
 }
 
+TEST_F (CheckTest, InTheOffersDialogWindowReturnTakesTheUpdateAndEscapeDeclinesIt)
+{
+    serveFeed (feed ("major=\"1\" minor=\"4\" revision=\"0\" compatibility=\"true\"", installerUrl (server)));
+
+    for (const auto& [key, outcome] : { std::pair { juce::KeyPress::returnKey, QELAutoUpdate::userWantsUpdate },
+                                        std::pair { juce::KeyPress::escapeKey, QELAutoUpdate::declinedOrFinal } })
+    {
+        bool stayedOpen = false;
+        prompts.dialogHandler = [&, pressed = key] (const PromptService::DialogRequest& request)
+        {
+            // Once the window runs: the key through its peer, then a look whether it closed.
+            juce::MessageManager::callAsync ([&stayedOpen, pressed, content = request.content]
+            {
+                juce::Component::SafePointer<juce::DialogWindow> window (content->findParentComponentOfClass<juce::DialogWindow>());
+                ASSERT_NE (window, nullptr);
+                window->getPeer()->handleKeyPress (juce::KeyPress (pressed));
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+                if (window != nullptr && window->isCurrentlyModal())
+                {
+                    stayedOpen = true;
+                    window->exitModalState (-1);
+                }
+            });
+
+            return prompts.PromptService::runDialog (request);
+        };
+
+        EXPECT_EQ (update.checkAndPrompt ({}), outcome) << "key " << key;
+        EXPECT_FALSE (stayedOpen) << "key " << key;
+    }
+}
+
 TEST_F (CheckTest, AReleaseTheProgramCannotFetchMustBeInstalledByHand)
 {
     const juce::String cases[] = {

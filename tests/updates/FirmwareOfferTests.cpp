@@ -624,6 +624,55 @@ TEST_F (FirmwareOfferTest, TheFinalVersionNoticeWaitsForTheReleaseNotesToBeRead)
     EXPECT_EQ (link->getText(), UpdateAddresses::defaultSupportPage);
 }
 
+TEST_F (FirmwareOfferTest, InTheNoticesDialogWindowReturnPressesOkOnceTheNotesAreMarkedReadAndEscapeClosesIt)
+{
+    QELFirmwareUpdate update (&skin.skin, 18, 5, 2, "5.02", nullptr, {});
+    auto* toggle = child<juce::ToggleButton> (*update.getInfoPanel(), "releaseNotesToggle");
+    ASSERT_NE (toggle, nullptr);
+
+    FirmwareReleaseInfo release;
+    release.modelId = 18;
+    release.major = 5;
+    release.revision = 1;
+    release.releaseNotes = "The last notes.";
+
+    const std::tuple<int, bool, bool, bool> cases[] = {
+        // key, notes marked read, answer, window left open
+        { juce::KeyPress::returnKey, false, false, true },
+        { juce::KeyPress::returnKey, true, true, false },
+        { juce::KeyPress::escapeKey, true, false, false },
+    };
+
+    for (const auto& [key, notesRead, accepted, leftOpen] : cases)
+    {
+        bool stayedOpen = false;
+        prompts.dialogHandler = [&, pressed = key, read = notesRead] (const PromptService::DialogRequest& request)
+        {
+            toggle->setToggleState (read, juce::sendNotificationSync);
+
+            // Once the window runs: the key through its peer, then a look whether it closed.
+            juce::MessageManager::callAsync ([&stayedOpen, pressed, content = request.content]
+            {
+                juce::Component::SafePointer<juce::DialogWindow> window (content->findParentComponentOfClass<juce::DialogWindow>());
+                ASSERT_NE (window, nullptr);
+                window->getPeer()->handleKeyPress (juce::KeyPress (pressed));
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+                if (window != nullptr && window->isCurrentlyModal())
+                {
+                    stayedOpen = true;
+                    window->exitModalState (0);
+                }
+            });
+
+            return prompts.PromptService::runDialog (request);
+        };
+
+        EXPECT_EQ (update.showUpdateDialog (release), accepted) << "key " << key << ", notes read " << notesRead;
+        EXPECT_EQ (stayedOpen, leftOpen) << "key " << key << ", notes read " << notesRead;
+    }
+}
+
 TEST_F (FirmwareOfferTest, TheProgressViewSaysProcessingOnlyAtTheWholeDownload)
 {
     QELFirmwareUpdate update (&skin.skin, 18, 5, 1, "5.01", nullptr, {});

@@ -83,7 +83,7 @@ private:
 };
 } // namespace
 
-TEST_F (SendDialogWindowTest, TheDialogsRunAsFixedModalWindowsThatEscapeDoesNotClose)
+TEST_F (SendDialogWindowTest, TheDialogsRunAsFixedModalWindowsWhereEscapeCancelsAndReturnSends)
 {
     script = [this] (SendFileDialog& dialog)
     {
@@ -94,20 +94,23 @@ TEST_F (SendDialogWindowTest, TheDialogsRunAsFixedModalWindowsThatEscapeDoesNotC
         EXPECT_EQ (dialog.getHeight(), 285);
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        EXPECT_TRUE (isOpen (dialog));
-        click (dialog.btnCancel.get());
     };
 
-    EXPECT_EQ (dialogs().showSystemSendDialog (18, "backup.syx", "Info"), 0);
+    EXPECT_EQ (dialogs().showSystemSendDialog (18, "backup.syx", "Info"), 0) << "Escape pressed Cancel";
     ASSERT_EQ (requests.size(), 1u);
     EXPECT_EQ (requests[0].title, "Transmit System File");
     EXPECT_EQ (requests[0].background, juce::Colour (0xFFD3D3D3));
-    EXPECT_FALSE (requests[0].escapeKeyCloses);
+    EXPECT_FALSE (requests[0].escapeKeyCloses) << "only Cancel ends it, not the window's own Escape";
     EXPECT_FALSE (requests[0].useNativeTitleBar);
     EXPECT_EQ (requests[0].centreAround, nullptr);
 
-    script = [this] (SendFileDialog& dialog) { click (dialog.btnSend.get()); };
-    EXPECT_EQ (dialogs().showSystemSendDialog (18, "backup.syx", "Info"), 1);
+    script = [this] (SendFileDialog&)
+    {
+        peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    };
+
+    EXPECT_EQ (dialogs().showSystemSendDialog (18, "backup.syx", "Info"), 1) << "Return pressed Send";
     EXPECT_EQ (dialogs().getSystemDialog().labelFileName->getText(), "backup.syx");
 }
 
