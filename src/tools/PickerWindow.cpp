@@ -390,6 +390,8 @@ void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array
         copy->setCellFlag (PickerItem::shownByPicker, true);
     }
 
+    listItemsStale = true;
+
     if (modifiers.isCtrlDown())
         setPinned (true);
 
@@ -425,6 +427,7 @@ void PickerWindow::hidePicker()
         return;
 
     itemCopies.clear();
+    listItemsStale = true;
     sortRanks.clear();
     searchedTexts.clear();
     currentSearch.clear();
@@ -668,6 +671,8 @@ void PickerWindow::setMarkMode (int mode, int group)
             const auto found = colours.find (item->nameText);
             markItem (*item, found != colours.end() ? found->second : 0u);
         }
+
+        listItemsStale = true;
     }
 
     if (changed)
@@ -767,14 +772,20 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     const auto upperSearch = searchText.toUpperCase().toStdString();
     const auto& upperTexts = searching ? getSearchedTexts() : searchedTexts;
     const auto holdsSearch = [&upperSearch] (const std::string& text) { return text.find (upperSearch) != std::string::npos; };
-    // The list copies what it shows; only a highlighted item needs a copy of its own first.
-    juce::OwnedArray<PickerItem> highlighted;
-    juce::Array<PickerItem*> taken;
+    // The list keeps copies of the items and shows them by index; a highlight goes onto its copy.
+    if (list != nullptr && listItemsStale)
+    {
+        juce::Array<PickerItem*> all;
+        all.addArray (itemCopies.begin(), itemCopies.size());
+        list->setItems (all);
+        listItemsStale = false;
+    }
+
     std::vector<int> takenIndices;
 
     for (int i = first; i < first + count; ++i)
     {
-        auto* item = itemCopies.getUnchecked (i);
+        const auto* item = itemCopies.getUnchecked (i);
         const auto marked = colourKey != 0 && item->colourMarkSet && item->colourMark.getARGB() == colourKey;
         // Upper case on both sides matches as containsIgnoreCase() does, character by character;
         // in UTF-8 a run of bytes that matches whole characters matches only at character starts.
@@ -782,45 +793,46 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
                              && ((searchNumbers && holdsSearch (upperTexts[(size_t) i].first))
                                  || holdsSearch (upperTexts[(size_t) i].second));
 
-        if (displayMode == pickerHighlightMatches)
-        {
-            if (marked || matched)
-            {
-                auto* copy = highlighted.add (new PickerItem (*item));
-                copy->highlightSet = true;
-                copy->highlightColour = juce::Colour (displayHighlight);
-                item = copy;
-            }
+        const auto highlighting = displayMode == pickerHighlightMatches;
 
-            taken.add (item);
+        if (auto* shownItem = list != nullptr ? list->getModel().getItem (i) : nullptr)
+        {
+            const auto highlighted = highlighting && (marked || matched);
+            shownItem->highlightSet = highlighted || item->highlightSet;
+            shownItem->highlightColour = highlighted ? juce::Colour (displayHighlight) : item->highlightColour;
+        }
+
+        if (highlighting)
+        {
             takenIndices.push_back (i);
         }
         else if (searching ? (matched && (colourKey == 0 || marked)) : (colourKey == 0 || marked))
         {
-            taken.add (item);
             takenIndices.push_back (i);
         }
     }
 
-    juce::Array<PickerItem*> shown;
+    std::vector<int> shown;
 
     if (isSortAlphabetical())
     {
         // Every item's place in the sorted order is found once per set of items; a search then
         // only puts what it takes in that order.
         const auto& ranks = getSortRanks();
-        std::vector<PickerItem*> byRank ((size_t) itemCopies.size(), nullptr);
+        std::vector<int> byRank ((size_t) itemCopies.size(), -1);
 
-        for (size_t t = 0; t < takenIndices.size(); ++t)
-            byRank[(size_t) ranks[(size_t) takenIndices[t]]] = taken.getUnchecked ((int) t);
+        for (const auto index : takenIndices)
+            byRank[(size_t) ranks[(size_t) index]] = index;
 
-        for (auto* item : byRank)
-            if (item != nullptr)
-                shown.add (item);
+        shown.reserve (takenIndices.size());
+
+        for (const auto index : byRank)
+            if (index >= 0)
+                shown.push_back (index);
     }
     else
     {
-        shown.swapWith (taken);
+        shown.swap (takenIndices);
     }
 
     if (list != nullptr)
@@ -835,7 +847,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
             setWantsKeyboardFocus (false);
         }
 
-        list->resetCells (shown);
+        list->showItems (std::move (shown));
         list->getSelection().selectItemById (selectedValue, true);
 
         if (typing)
@@ -1265,6 +1277,8 @@ void PickerWindow::assignColour (juce::uint32 colour)
         for (auto* item : itemCopies)
             if (item->value == shown.value)
                 markItem (*item, colour);
+
+        listItemsStale = true;
 
         if (services.settings != nullptr)
             services.settings->getColourAssignments().assign (nameGroup, shown.nameText, colour);

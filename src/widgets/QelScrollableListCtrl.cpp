@@ -90,7 +90,26 @@ void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
         layout.forgetMeasurements();
     }
 
-    buildCells (items);
+    model.setItems (items);
+    rebuild();
+}
+
+void QelScrollableListCtrl::setItems (const juce::Array<PickerItem*>& items)
+{
+    model.setItems (items);
+    model.showItems ({});
+    buildCells();
+}
+
+void QelScrollableListCtrl::showItems (std::vector<int> indices)
+{
+    model.showItems (std::move (indices));
+    rebuild();
+}
+
+void QelScrollableListCtrl::rebuild()
+{
+    buildCells();
     viewport.setViewPosition (0, 0);
     selection.resetAnchor();
 
@@ -114,14 +133,18 @@ void QelScrollableListCtrl::computeGrid (int count)
     }
 }
 
-void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
+void QelScrollableListCtrl::buildCells()
 {
     const juce::ScopedValueSetter<bool> placing (building, true);
     dragAndDrop.forgetDraggedCell();
-    layout.fitCells (items, style.getNumberFontAtHeight(), style.getPlainNameFontAtHeight(), style.getFontHeight());
-    computeGrid (items.size());
+
+    int numberWidth = 0, nameWidth = 0;
+    model.measureShownTexts (style.getNumberFontAtHeight(), style.getPlainNameFontAtHeight(), numberWidth, nameWidth);
+    layout.fitCells (numberWidth, nameWidth, style.getFontHeight(), model.getNumShown());
+    computeGrid (model.getNumShown());
 
     const auto rowCount = layout.getRowCount(), columnCount = layout.getColumnCount();
+    model.setSlotCount (rowCount * columnCount);
     setCellCount (rowCount * columnCount);
     cellDress.assign ((size_t) cells.size(), placedEmpty);
 
@@ -133,13 +156,12 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
         {
             const auto index = row + rowCount * column;
             auto* cell = cells.getUnchecked (index);
-            const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr;
-            cell->resetForReuse (row, column, item);
+            cell->resetForReuse (row, column, *model.getSlotItem (index));
             cell->setBounds (layout.getCellBounds (row, column));
             cell->setScale (scale, false);
 
             // A cell with an item keeps the item's own editable flag.
-            if (item != nullptr)
+            if (model.slotHoldsItem (index))
                 cellDress[(size_t) index] = placedWithItem;
             else
                 cell->setEditable (style.areCellsEditable());
@@ -356,17 +378,7 @@ void QelScrollableListCtrl::refitCells()
     const auto hadSelection = selected != nullptr;
     const auto selectedValue = hadSelection ? selected->getValue() : 0;
 
-    juce::OwnedArray<PickerItem> copies;
-    juce::Array<PickerItem*> items;
-
-    for (auto* cell : cells)
-    {
-        auto* copy = copies.add (new PickerItem());
-        cell->getItem (*copy);
-        items.add (copy);
-    }
-
-    resetCells (items);
+    showItems (model.getShownIndices());
 
     // The owners' item values are cell indices; any other value finds no cell to select.
     if (hadSelection && juce::isPositiveAndBelow (selectedValue, cells.size()))

@@ -3,6 +3,7 @@
 #include "widgets/ListCellStyle.h"
 #include "widgets/ListDragAndDrop.h"
 #include "widgets/ListGridLayout.h"
+#include "widgets/ListItemModel.h"
 #include "widgets/ListSelection.h"
 #include "widgets/ScrollableListCell.h"
 
@@ -102,6 +103,18 @@ public:
         top-left corner, resets the anchor and takes the focus (unless it does not want it now). */
     void resetCells (const juce::Array<PickerItem*>& items);
 
+    /** Keeps copies of the items (a null item leaves its cell empty) for showItems(), and
+        shows none of them until then. */
+    void setItems (const juce::Array<PickerItem*>& items);
+
+    /** Fills the grid anew with the kept items at the indices, in their order, without copying
+        them; scrolls, resets the anchor and takes the focus as resetCells() does. */
+    void showItems (std::vector<int> indices);
+
+    /** The items the list keeps and the order it shows them in. An owner that changes an item
+        shows the items again. */
+    ListItemModel& getModel() noexcept { return model; }
+
     int getNumCells() const noexcept { return cells.size(); }
     /** The cell at the index, ready to be read or drawn; null outside the grid. */
     ScrollableListCell* getCell (int index) const;
@@ -179,11 +192,14 @@ private:
     /** Passes one input of a cell to the handler of its kind. */
     void handleCellEvent (ScrollableListCell* cell, const ScrollableListCell::PostedEvent& event);
 
-    /** With auto refit on: rebuilds the cells from copies of their items, measuring the texts
+    /** With auto refit on: rebuilds the cells from their items, measuring the changed texts
         again, and keeps the selected item's cell selected. */
     void refitCells();
 
-    void buildCells (const juce::Array<PickerItem*>& items);
+    /** Puts the model's shown items into the cells, then scrolls, resets the anchor and takes
+        the focus. */
+    void rebuild();
+    void buildCells();
 
     /** Gives the grid exactly count cells in the content, taking spare cells (or new ones)
         and putting surplus ones aside as spares. */
@@ -201,10 +217,11 @@ private:
     /** Counts the rows and columns for count cells and sizes the content to them. */
     void computeGrid (int count);
 
+    ListItemModel model;
     juce::OwnedArray<ScrollableListCell> cells;
     juce::OwnedArray<ScrollableListCell> spareCells; ///< out of the content, reset when used again
     ListGridLayout layout;
-    ListCellStyle style { *this, cells, layout };
+    ListCellStyle style { *this, cells, layout, model };
     ListSelection selection { *this, cells, layout };
     ListDragAndDrop dragAndDrop { *this, cells, layout };
     bool autoRefit = false;

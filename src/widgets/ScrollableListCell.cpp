@@ -7,17 +7,19 @@
 ScrollableListCell::ScrollableListCell (int rowIndex, int columnIndex)
     : row (rowIndex)
     , column (columnIndex)
+    , ownItem (std::make_unique<PickerItem>())
+    , item (ownItem.get())
     , nameEditor (*this,
                   [this] (const juce::String& name)
                   {
-                      item.nameText = name;
+                      item->nameText = name;
                       postEvent (nameEditedEvent, false);
                   })
 {
     setWantsKeyboardFocus (true);
 }
 
-void ScrollableListCell::resetForReuse (int newRow, int newColumn, const PickerItem* newItem)
+void ScrollableListCell::resetForReuse (int newRow, int newColumn, PickerItem& shownItem)
 {
     // A list resets thousands of cells on every keystroke of a search, so only what a cell
     // changed since its last reset is touched, and the item is replaced once.
@@ -34,11 +36,9 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn, const PickerI
 
     row = newRow;
     column = newColumn;
-    if (newItem != nullptr)
-        item = *newItem;
-    else
-        item = PickerItem();
-
+    item = &shownItem;
+    ownItem.reset();
+    painter.setItem (shownItem);
     painter.resetForReuse();
     current = false;
     hover = false;
@@ -60,12 +60,12 @@ void ScrollableListCell::setItem (const PickerItem* newItem)
 {
     // The item's icon goes with the item; a cell that draws it keeps it.
     if (painter.drawsItemIcon())
-        painter.keepIcon (std::move (item.icon));
+        painter.keepIcon (item->icon);
 
     if (newItem != nullptr)
-        item = *newItem;
+        *item = *newItem;
     else
-        item = PickerItem();
+        *item = PickerItem();
 
     repaint();
 }
@@ -84,8 +84,8 @@ void ScrollableListCell::getGridPosition (int& rowOut, int& columnOut) const noe
 
 void ScrollableListCell::setTexts (const juce::String& numberText, const juce::String& nameText)
 {
-    item.numberText = numberText;
-    item.nameText = nameText;
+    item->numberText = numberText;
+    item->nameText = nameText;
 
     if (getWidth() < painter.getNeededWidth (numberText, nameText))
         postEvent (textsTooWideEvent, false);
@@ -95,8 +95,8 @@ void ScrollableListCell::setTexts (const juce::String& numberText, const juce::S
 
 void ScrollableListCell::getTexts (juce::String& numberText, juce::String& nameText) const
 {
-    numberText = item.numberText;
-    nameText = item.nameText;
+    numberText = item->numberText;
+    nameText = item->nameText;
 }
 
 //==============================================================================
@@ -138,61 +138,61 @@ void ScrollableListCell::setDropHighlight (bool shouldHighlight)
 
 void ScrollableListCell::setBold (bool shouldBeBold)
 {
-    if (item.bold != shouldBeBold)
+    if (item->bold != shouldBeBold)
     {
-        item.bold = shouldBeBold;
+        item->bold = shouldBeBold;
         repaint();
     }
 }
 
 void ScrollableListCell::setItalic (bool shouldBeItalic)
 {
-    if (item.italic != shouldBeItalic)
+    if (item->italic != shouldBeItalic)
     {
-        item.italic = shouldBeItalic;
+        item->italic = shouldBeItalic;
         repaint();
     }
 }
 
 void ScrollableListCell::setShowIcon (bool shouldShow)
 {
-    if (item.hasIcon != shouldShow)
+    if (item->hasIcon != shouldShow)
     {
-        item.hasIcon = shouldShow;
+        item->hasIcon = shouldShow;
         repaint();
     }
 }
 
 void ScrollableListCell::setMarked (bool shouldBeMarked)
 {
-    item.numberColourSet = shouldBeMarked;
-    item.numberColour = juce::Colour (0xff888888);
+    item->numberColourSet = shouldBeMarked;
+    item->numberColour = juce::Colour (0xff888888);
     repaint();
 }
 
 //==============================================================================
 void ScrollableListCell::setNumberBox (bool on, juce::Colour colour)
 {
-    item.colourMarkSet = on;
-    item.colourMark = colour;
+    item->colourMarkSet = on;
+    item->colourMark = colour;
     repaint();
 }
 
 void ScrollableListCell::getNumberBox (bool& on, juce::Colour& colour) const
 {
-    on = item.colourMarkSet;
-    colour = item.colourMark;
+    on = item->colourMarkSet;
+    colour = item->colourMark;
 }
 
 //==============================================================================
 void ScrollableListCell::setEditable (bool shouldBeEditable)
 {
-    item.setNameEditFlag (PickerItem::editable, shouldBeEditable);
+    item->setNameEditFlag (PickerItem::editable, shouldBeEditable);
 }
 
 bool ScrollableListCell::showEditor()
 {
-    if (! isEditable() || ! nameEditor.show (item.nameText))
+    if (! isEditable() || ! nameEditor.show (item->nameText))
         return false;
 
     repaint();
@@ -237,9 +237,9 @@ void ScrollableListCell::postEvent (int code, bool value, juce::ModifierKeys mod
 //==============================================================================
 ScrollableListCell::DropMode ScrollableListCell::getDropMode() const
 {
-    const auto swap = item.getCellFlag (PickerItem::swapAllowed);
-    const auto move = item.getCellFlag (PickerItem::moveAllowed);
-    const auto copy = item.getCellFlag (PickerItem::copyAllowed);
+    const auto swap = item->getCellFlag (PickerItem::swapAllowed);
+    const auto move = item->getCellFlag (PickerItem::moveAllowed);
+    const auto copy = item->getCellFlag (PickerItem::copyAllowed);
     const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
     const auto shift = modifiers.isShiftDown(), ctrl = modifiers.isCtrlDown();
 
@@ -264,7 +264,7 @@ void ScrollableListCell::updateInsertPosition (std::optional<juce::Point<int>> d
 {
     auto position = (int) insertOnto;
 
-    if (dragPosition.has_value() && getDropMode() == moveDrop && item.getCellFlag (PickerItem::insertPositions)
+    if (dragPosition.has_value() && getDropMode() == moveDrop && item->getCellFlag (PickerItem::insertPositions)
         && getHeight() > 0)
     {
         const auto proportion = (float) dragPosition->y / (float) getHeight();
@@ -345,7 +345,7 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 
 void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || e.mods.isRightButtonDown() || ! item.getCellFlag (PickerItem::dragAndDrop)
+    if (! isEnabled() || e.mods.isRightButtonDown() || ! item->getCellFlag (PickerItem::dragAndDrop)
         || ! e.mouseWasDraggedSinceMouseDown() || ! isNonEmpty())
         return;
 
@@ -423,7 +423,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
 //==============================================================================
 bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! item.getCellFlag (PickerItem::dragAndDrop) || ! isEnabled() || details.sourceComponent.get() == this)
+    if (! item->getCellFlag (PickerItem::dragAndDrop) || ! isEnabled() || details.sourceComponent.get() == this)
         return false;
 
     auto* list = findList();

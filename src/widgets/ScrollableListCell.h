@@ -11,7 +11,7 @@
 class QelScrollableListCtrl;
 
 /**
-    One slot of a QelScrollableListCtrl: a copy of one PickerItem with the cell's selected,
+    One slot of a QelScrollableListCtrl: one PickerItem of its list's model with the cell's selected,
     current, hover and drop-highlight states. Its ListCellPainter draws it as an optional icon, a
     number text and a name text in three columns; its ListCellNameEditor edits the name in place
     and refuses the cell's reserved names.
@@ -69,16 +69,16 @@ public:
     /** Puts the cell back into the state of a new cell at the grid position, as its list does
         when it reuses the cell for another item: no icon, selection, hover, highlight, event,
         reserved names or dropped files, and the name editor closed without a change. The cell
-        then holds a copy of the item (its icon shared), or the default item without one. */
-    void resetForReuse (int newRow, int newColumn, const PickerItem* newItem = nullptr);
+        then shows the item, which its list keeps and which it changes in place. */
+    void resetForReuse (int newRow, int newColumn, PickerItem& shownItem);
 
     //==============================================================================
-    /** Resets the item to the default item, then copies the given one (with a clone of its
-        icon) when there is one. */
+    /** Resets the item the cell shows to the default item, then copies the given one (sharing
+        its icon) into it when there is one. */
     void setItem (const PickerItem* newItem);
-    void getItem (PickerItem& copy) const { copy = item; }
-    const PickerItem& getItem() const noexcept { return item; }
-    int getValue() const noexcept { return item.value; }
+    void getItem (PickerItem& copy) const { copy = *item; }
+    const PickerItem& getItem() const noexcept { return *item; }
+    int getValue() const noexcept { return item->value; }
 
     void setGridPosition (int newRow, int newColumn);
     void getGridPosition (int& rowOut, int& columnOut) const noexcept;
@@ -87,7 +87,7 @@ public:
         width with a trailing "W", posts textsTooWideEvent. */
     void setTexts (const juce::String& numberText, const juce::String& nameText);
     void getTexts (juce::String& numberText, juce::String& nameText) const;
-    bool isNonEmpty() const noexcept { return item.numberText.isNotEmpty() || item.nameText.isNotEmpty(); }
+    bool isNonEmpty() const noexcept { return item->numberText.isNotEmpty() || item->nameText.isNotEmpty(); }
 
     //==============================================================================
     void setSelected (bool shouldBeSelected);
@@ -121,14 +121,14 @@ public:
     void getNumberBox (bool& on, juce::Colour& colour) const;
 
     /** Whether the item takes part in drag and drop. */
-    bool isDropTarget() const noexcept { return item.getCellFlag (PickerItem::dragAndDrop); }
+    bool isDropTarget() const noexcept { return item->getCellFlag (PickerItem::dragAndDrop); }
 
     /** Whether files may be dropped on the cell (they may by default). */
     void setAcceptsFiles (bool shouldAccept) noexcept { acceptsFiles = shouldAccept; }
 
     //==============================================================================
     void setEditable (bool shouldBeEditable);
-    bool isEditable() const noexcept { return item.getNameEditFlag (PickerItem::editable); }
+    bool isEditable() const noexcept { return item->getNameEditFlag (PickerItem::editable); }
 
     /** Opens the name editor on the name text. False when the cell is not editable or the
         editor is open already. */
@@ -208,7 +208,8 @@ private:
     void setHoverFromMouse();
 
     int row = 0, column = 0;
-    PickerItem item;
+    std::unique_ptr<PickerItem> ownItem; ///< the item of a cell that no list has given one
+    PickerItem* item;
     bool current = false;
     bool hover = false;
     bool selected = false;
@@ -223,7 +224,7 @@ private:
     int cursorMode = noDrop;
     juce::StringArray droppedFiles;
     ListCellNameEditor nameEditor;
-    ListCellPainter painter { *this, item, nameEditor };
+    ListCellPainter painter { *this, *item, nameEditor };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };
