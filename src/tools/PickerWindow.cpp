@@ -1009,27 +1009,25 @@ void PickerWindow::jumpTo (juce::Button* button)
         index = juce::jmin (target, list->getNumNonEmptyCells() - 1);
     }
 
-    auto* cell = list->getCell (index);
-
-    if (cell == nullptr || ! cell->isNonEmpty())
+    if (! list->getModel().isSlotNonEmpty (index))
         return;
 
+    const auto rows = juce::jmax (1, list->getLayout().getRowCount());
     list->getSelection().setCellSelected (index, true, true, false);
-    list->setViewPosition ({ cell->getX(), list->getViewPosition().y });
+    list->setViewPosition ({ list->getLayout().getCellBounds (index % rows, index / rows).getX(), list->getViewPosition().y });
 }
 
 //==============================================================================
 juce::Array<int> PickerWindow::getSelectedValuesWithText() const
 {
-    juce::Array<int> values;
-    juce::Array<ScrollableListCell*> selection;
+    juce::Array<int> values, selection;
 
     if (list != nullptr)
-        list->getSelection().getSelectedCells (selection);
+        list->getSelection().getSelectedIndices (selection);
 
-    for (auto* cell : selection)
-        if (cell->isNonEmpty())
-            values.add (cell->getValue());
+    for (auto index : selection)
+        if (list->getModel().isSlotNonEmpty (index))
+            values.add (list->getModel().getSlotItem (index)->value);
 
     return values;
 }
@@ -1051,12 +1049,12 @@ void PickerWindow::commitSelection (int kind)
     // A press chooses the cell pressed, even when the selection has moved since: a reply of the
     // device selects the value it reports, and may come before the press is handled here.
     int value = 0;
-    auto* first = list->getSelection().getFirstSelectedCell();
+    const auto first = list->getSelection().getFirstSelectedIndex();
 
     if (const auto pressed = list->getPressedValue(); kind == QelScrollableListCtrl::cellPressedEvent && pressed)
         value = *pressed;
-    else if (first != nullptr && first->isNonEmpty())
-        value = first->getValue();
+    else if (list->getModel().isSlotNonEmpty (first))
+        value = list->getModel().getSlotItem (first)->value;
     else
         return;
 
@@ -1260,19 +1258,25 @@ void PickerWindow::assignColour (juce::uint32 colour)
     if (list == nullptr)
         return;
 
-    juce::Array<ScrollableListCell*> selection;
-    list->getSelection().getSelectedCells (selection);
+    juce::Array<int> selection;
+    list->getSelection().getSelectedIndices (selection);
+    auto& model = list->getModel();
 
-    for (auto* cell : selection)
+    for (auto index : selection)
     {
-        PickerItem shown;
-        cell->getItem (shown);
-        cell->setNumberBox (colour != 0, juce::Colour (colour));
+        auto& shown = *model.getSlotItem (index);
+        shown.colourMarkSet = colour != 0;
+        shown.colourMark = juce::Colour (colour);
 
         if (colour != 0)
-            cell->getPainter().setNumberColour (juce::Colour (markedNumberColour));
+        {
+            auto colours = model.getSlotColours (index);
+            colours.number = juce::Colour (markedNumberColour);
+            model.setSlotColours (index, colours);
+        }
 
-        cell->setSelected (false);
+        model.setSlotFlag (index, ListItemModel::selectedFlag, false);
+        model.notifySlotChanged (index);
 
         for (auto* item : itemCopies)
             if (item->value == shown.value)

@@ -36,6 +36,8 @@ void ListItemModel::showItems (std::vector<int> indices)
     order = std::move (indices);
     numShown = (int) order.size();
     items.resize ((size_t) numItems);
+    slotFlags.assign (order.size(), 0);
+    slotColours.clear();
 }
 
 void ListItemModel::setSlotCount (int count)
@@ -47,6 +49,9 @@ void ListItemModel::setSlotCount (int count)
 
     for (int slot = numShown; slot < slots; ++slot)
         order.push_back (numItems + slot - numShown);
+
+    slotFlags.assign ((size_t) slots, 0);
+    slotColours.clear();
 }
 
 std::vector<int> ListItemModel::getShownIndices() const
@@ -72,6 +77,58 @@ bool ListItemModel::slotHoldsItem (int slot) const noexcept
 PickerItem* ListItemModel::getItem (int index) noexcept
 {
     return juce::isPositiveAndBelow (index, numItems) ? &items[(size_t) index] : nullptr;
+}
+
+//==============================================================================
+bool ListItemModel::getSlotFlag (int slot, SlotFlag flag) const noexcept
+{
+    return juce::isPositiveAndBelow (slot, (int) slotFlags.size()) && (slotFlags[(size_t) slot] & flag) != 0;
+}
+
+void ListItemModel::setSlotFlag (int slot, SlotFlag flag, bool on)
+{
+    if (! juce::isPositiveAndBelow (slot, (int) slotFlags.size()))
+        return;
+
+    auto& flags = slotFlags[(size_t) slot];
+    const auto changed = (juce::uint8) (on ? flags | flag : flags & ~flag);
+
+    if (changed == flags)
+        return;
+
+    flags = changed;
+
+    if (onSlotChanged != nullptr)
+        onSlotChanged (slot);
+}
+
+void ListItemModel::notifySlotChanged (int slot)
+{
+    if (onSlotChanged != nullptr && juce::isPositiveAndBelow (slot, getNumSlots()))
+        onSlotChanged (slot);
+}
+
+bool ListItemModel::isSlotNonEmpty (int slot) const noexcept
+{
+    const auto* item = getSlotItem (slot);
+    return item != nullptr && (item->numberText.isNotEmpty() || item->nameText.isNotEmpty());
+}
+
+ListItemModel::SlotColours ListItemModel::getSlotColours (int slot) const
+{
+    const auto found = slotColours.find (slot);
+    return found != slotColours.end() ? found->second : SlotColours();
+}
+
+void ListItemModel::setSlotColours (int slot, const SlotColours& colours)
+{
+    if (! juce::isPositiveAndBelow (slot, getNumSlots()))
+        return;
+
+    slotColours[slot] = colours;
+
+    if (onSlotChanged != nullptr)
+        onSlotChanged (slot);
 }
 
 //==============================================================================

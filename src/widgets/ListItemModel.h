@@ -2,6 +2,8 @@
 
 #include "widgets/picker/PickerItem.h"
 
+#include <functional>
+#include <map>
 #include <vector>
 
 /**
@@ -11,6 +13,10 @@
     them, so that a search never copies an item. The grid's slots run through the shown items
     and then through empty slots that fill its last column; an item given as null shows as an
     empty slot too.
+
+    Each slot is selected, current or drop-highlighted here, and may have colours of its own
+    that its owner gave it since the last build of the grid; the cells that show slots draw what
+    the model holds, so that only the slots in view need a cell.
 
     The widths of each item's number and name are measured once in the present fonts and kept
     with the item until its text or the fonts change.
@@ -25,8 +31,42 @@ public:
     void showItems (std::vector<int> indices);
 
     /** Adds empty slots after the shown items, or removes them, so that there are count slots
-        (never fewer than the shown items). */
+        (never fewer than the shown items). Every slot starts unselected, not current, without
+        a drop highlight or colours of its own. */
     void setSlotCount (int count);
+
+    /** Called with a slot whose state, colours or item changed, when set. */
+    std::function<void (int slot)> onSlotChanged;
+
+    /** Tells onSlotChanged that the slot's item was changed in place. */
+    void notifySlotChanged (int slot);
+
+    //==============================================================================
+    /** The flags of a slot. */
+    enum SlotFlag : juce::uint8
+    {
+        selectedFlag = 1,
+        currentFlag = 2,
+        dropHighlightFlag = 4
+    };
+
+    bool getSlotFlag (int slot, SlotFlag flag) const noexcept;
+
+    /** Sets or clears the flag of the slot (nothing outside the slots). */
+    void setSlotFlag (int slot, SlotFlag flag, bool on);
+
+    /** Whether the slot's item has a number or a name. */
+    bool isSlotNonEmpty (int slot) const noexcept;
+
+    /** The colours a slot was given instead of the list's; a colour of 0 is not given. */
+    struct SlotColours
+    {
+        juce::Colour number, name, nameSelected, nameHover;
+    };
+
+    /** The slot's own colours (none given: every colour 0). */
+    SlotColours getSlotColours (int slot) const;
+    void setSlotColours (int slot, const SlotColours& colours);
 
     int getNumItems() const noexcept { return numItems; }
 
@@ -74,5 +114,7 @@ private:
     std::vector<MeasuredText> numberWidths, nameWidths; ///< per item given
     int numItems = 0;
     std::vector<int> order;                  ///< per slot: the index of its item in items
+    std::vector<juce::uint8> slotFlags;      ///< per slot: SlotFlag bits
+    std::map<int, SlotColours> slotColours;  ///< by slot, for the few that have their own
     int numShown = 0;
 };

@@ -4,11 +4,22 @@
 
 #include <utility>
 
+namespace
+{
+std::unique_ptr<ListItemModel> makeOneSlotModel()
+{
+    auto model = std::make_unique<ListItemModel>();
+    model->setItems ({ nullptr });
+    return model;
+}
+} // namespace
+
 ScrollableListCell::ScrollableListCell (int rowIndex, int columnIndex)
     : row (rowIndex)
     , column (columnIndex)
-    , ownItem (std::make_unique<PickerItem>())
-    , item (ownItem.get())
+    , ownModel (makeOneSlotModel())
+    , model (ownModel.get())
+    , item (model->getSlotItem (0))
     , nameEditor (*this,
                   [this] (const juce::String& name)
                   {
@@ -19,10 +30,10 @@ ScrollableListCell::ScrollableListCell (int rowIndex, int columnIndex)
     setWantsKeyboardFocus (true);
 }
 
-void ScrollableListCell::resetForReuse (int newRow, int newColumn, PickerItem& shownItem)
+void ScrollableListCell::resetForReuse (int newRow, int newColumn, ListItemModel& listModel, int newSlot)
 {
-    // A list resets thousands of cells on every keystroke of a search, so only what a cell
-    // changed since its last reset is touched, and the item is replaced once.
+    // A list rebinds its shown cells on every keystroke of a search, so only what a cell
+    // changed since its last reset is touched.
     nameEditor.resetForReuse();
 
     if (dragStarted || cursorMode != noDrop)
@@ -36,14 +47,13 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn, PickerItem& s
 
     row = newRow;
     column = newColumn;
-    item = &shownItem;
-    ownItem.reset();
-    painter.setItem (shownItem);
+    model = &listModel;
+    slot = newSlot;
+    item = model->getSlotItem (slot);
+    ownModel.reset();
+    painter.setItem (*item);
     painter.resetForReuse();
-    current = false;
     hover = false;
-    selected = false;
-    dropHighlight = false;
     acceptsFiles = true;
     insertPosition = insertOnto;
     dragStarted = false;
@@ -102,20 +112,14 @@ void ScrollableListCell::getTexts (juce::String& numberText, juce::String& nameT
 //==============================================================================
 void ScrollableListCell::setSelected (bool shouldBeSelected)
 {
-    if (selected != shouldBeSelected)
-    {
-        selected = shouldBeSelected;
-        repaint();
-    }
+    model->setSlotFlag (slot, ListItemModel::selectedFlag, shouldBeSelected);
+    repaint();
 }
 
 void ScrollableListCell::setCurrent (bool shouldBeCurrent)
 {
-    if (current != shouldBeCurrent)
-    {
-        current = shouldBeCurrent;
-        repaint();
-    }
+    model->setSlotFlag (slot, ListItemModel::currentFlag, shouldBeCurrent);
+    repaint();
 }
 
 void ScrollableListCell::setHover (bool shouldHover)
@@ -129,11 +133,8 @@ void ScrollableListCell::setHover (bool shouldHover)
 
 void ScrollableListCell::setDropHighlight (bool shouldHighlight)
 {
-    if (dropHighlight != shouldHighlight)
-    {
-        dropHighlight = shouldHighlight;
-        repaint();
-    }
+    model->setSlotFlag (slot, ListItemModel::dropHighlightFlag, shouldHighlight);
+    repaint();
 }
 
 void ScrollableListCell::setBold (bool shouldBeBold)
@@ -415,7 +416,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         return;
 
     painter.paint (g, getWidth(), getHeight(),
-                   { selected, current, hover, dropHighlight, insertPosition == insertBefore,
+                   { isSelected(), isCurrent(), hover, isDropHighlighted(), insertPosition == insertBefore,
                      insertPosition == insertAfter },
                    getAlpha());
 }

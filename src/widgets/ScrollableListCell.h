@@ -3,6 +3,7 @@
 #include "skin/QELResizableComponent.h"
 #include "widgets/ListCellNameEditor.h"
 #include "widgets/ListCellPainter.h"
+#include "widgets/ListItemModel.h"
 #include "widgets/picker/PickerItem.h"
 
 #include <optional>
@@ -11,8 +12,8 @@
 class QelScrollableListCtrl;
 
 /**
-    One slot of a QelScrollableListCtrl: one PickerItem of its list's model with the cell's selected,
-    current, hover and drop-highlight states. Its ListCellPainter draws it as an optional icon, a
+    The view of one slot of a QelScrollableListCtrl's model: the slot's PickerItem with its
+    selected, current and drop-highlight states, which the model keeps, and the cell's hover. Its ListCellPainter draws it as an optional icon, a
     number text and a name text in three columns; its ListCellNameEditor edits the name in place
     and refuses the cell's reserved names.
 
@@ -67,10 +68,14 @@ public:
     ScrollableListCell (int row, int column);
 
     /** Puts the cell back into the state of a new cell at the grid position, as its list does
-        when it reuses the cell for another item: no icon, selection, hover, highlight, event,
-        reserved names or dropped files, and the name editor closed without a change. The cell
-        then shows the item, which its list keeps and which it changes in place. */
-    void resetForReuse (int newRow, int newColumn, PickerItem& shownItem);
+        when it reuses the cell for another slot: no icon, hover, event, reserved names or
+        dropped files, and the name editor closed without a change. The cell then shows the
+        model's slot: its item, which it changes in place, and its selected, current and
+        drop-highlight flags, which the model keeps. */
+    void resetForReuse (int newRow, int newColumn, ListItemModel& model, int slot);
+
+    /** The slot of its list's model that the cell shows. */
+    int getSlot() const noexcept { return slot; }
 
     //==============================================================================
     /** Resets the item the cell shows to the default item, then copies the given one (sharing
@@ -91,18 +96,18 @@ public:
 
     //==============================================================================
     void setSelected (bool shouldBeSelected);
-    bool isSelected() const noexcept { return selected; }
+    bool isSelected() const noexcept { return model->getSlotFlag (slot, ListItemModel::selectedFlag); }
 
     /** The owner's current item: its name is drawn bold, and underlined while the painter
         underlines the current item. */
     void setCurrent (bool shouldBeCurrent);
-    bool isCurrent() const noexcept { return current; }
+    bool isCurrent() const noexcept { return model->getSlotFlag (slot, ListItemModel::currentFlag); }
 
     void setHover (bool shouldHover);
     bool isHovered() const noexcept { return hover; }
 
     void setDropHighlight (bool shouldHighlight);
-    bool isDropHighlighted() const noexcept { return dropHighlight; }
+    bool isDropHighlighted() const noexcept { return model->getSlotFlag (slot, ListItemModel::dropHighlightFlag); }
 
     void setBold (bool shouldBeBold);
     void setItalic (bool shouldBeItalic);
@@ -208,17 +213,16 @@ private:
     void setHoverFromMouse();
 
     int row = 0, column = 0;
-    std::unique_ptr<PickerItem> ownItem; ///< the item of a cell that no list has given one
+    std::unique_ptr<ListItemModel> ownModel; ///< the one slot of a cell that no list has given one
+    ListItemModel* model;
+    int slot = 0;
     PickerItem* item;
-    bool current = false;
     bool hover = false;
-    bool selected = false;
     int eventCode = 0;
     bool eventValue = false;
     std::vector<PostedEvent> postedEvents;
     juce::CriticalSection eventLock;
     bool acceptsFiles = true;
-    bool dropHighlight = false;
     int insertPosition = insertOnto;
     bool dragStarted = false;
     int cursorMode = noDrop;

@@ -46,7 +46,7 @@ protected:
         std::vector<int> indices;
 
         for (int i = 0; i < list->getNumCells(); ++i)
-            if (list->getCell (i)->isDropHighlighted())
+            if (list->getModel().getSlotFlag (i, ListItemModel::dropHighlightFlag))
                 indices.push_back (i);
 
         return indices;
@@ -119,6 +119,36 @@ TEST_F (ListDragAndDropTest, ADropWithinTheListReportsItsModeAndTheDraggedCells)
     EXPECT_EQ (target, 4);
     EXPECT_EQ (list->getDragAndDrop().getForeignDropSource(), nullptr);
     EXPECT_TRUE (highlighted().empty()) << "a drop clears every highlight";
+}
+
+TEST_F (ListDragAndDropTest, CellsDraggedFarFromTheStartDropAfterTheViewScrolledBack)
+{
+    fillWithPermissions (10000, true, true, true);
+    const auto rows = list->getLayout().getRowCount();
+    list->setViewPosition ({ (9000 / rows) * list->getLayout().getCellWidth(), 0 });
+    click (9000);
+    click (9001, shift);
+    ASSERT_EQ (selection(), std::vector<int> ({ 9000, 9001 }));
+    ASSERT_TRUE (list->getDragAndDrop().startDrag());
+
+    auto* dragged = &cell (9000);
+    list->setViewPosition ({ 0, 0 });
+    EXPECT_EQ (dragged->getParentComponent(), &list->getContent()) << "the cell a drag started from stays";
+    EXPECT_EQ (list->getCellIndex (dragged), 9000);
+
+    const auto events = recordEvents (*list);
+    const auto details = dragFrom (dragged, "slots");
+    ASSERT_TRUE (cell (3).isInterestedInDragSource (details));
+    cell (3).itemDragEnter (details);
+    cell (3).itemDropped (details);
+    pumpMessages();
+    EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::swapDropEvent });
+
+    juce::Array<int> indices;
+    int target = -1;
+    ASSERT_TRUE (list->getDragAndDrop().getInternalDrop (indices, target));
+    EXPECT_EQ (indices, juce::Array<int> ({ 9000, 9001 }));
+    EXPECT_EQ (target, 3);
 }
 
 TEST_F (ListDragAndDropTest, AMoveDropGoesBeforeOrAfterTheCellByTheThirdItIsOver)
