@@ -96,7 +96,7 @@ bool ManageSlotEditor::isCellValid (int slot) const
 {
     auto* list = window.getSlotList();
     auto* cell = list != nullptr ? list->getCell (slot) : nullptr;
-    return cell != nullptr && cell->isNonEmpty();
+    return cell != nullptr && cell->getSlot().isNonEmpty();
 }
 
 bool ManageSlotEditor::isBusy() const
@@ -144,12 +144,11 @@ void ManageSlotEditor::setCellName (int slot, const juce::String& name, bool has
     if (cell == nullptr)
         return;
 
-    PickerItem shown;
-    cell->getItem (shown);
+    auto shown = cell->getSlot().getItem();
     shown.colourMarkSet = hasColour;
     shown.colourMark = juce::Colour ((juce::uint32) colourIndex);
     shown.italic = italic;
-    cell->setItem (&shown);
+    cell->getSlot().setItem (&shown);
     cell->setTexts (shown.numberText, name);
 }
 

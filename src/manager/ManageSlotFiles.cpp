@@ -350,9 +350,9 @@ bool ManageSlotFiles::placeItemInSlot (const BrowserItem& item, int slot)
 
     auto* cell = window.widgets->slotList->getCell (slot);
     juce::String number, shown;
-    cell->getTexts (number, shown);
+    cell->getSlot().getTexts (number, shown);
     cell->setTexts (number, name);
-    cell->setItalic (window.currentPane->items.isFinedexCab (slot));
+    cell->getSlot().setItalic (window.currentPane->items.isFinedexCab (slot));
     window.slotView->showSlotModified (slot);
     return true;
 }

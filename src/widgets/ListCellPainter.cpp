@@ -33,10 +33,8 @@ bool isTransparentBlack (juce::Colour colour)
 }
 } // namespace
 
-ListCellPainter::ListCellPainter (juce::Component& cellToPaint, const PickerItem& cellItem,
-                                  ListCellNameEditor& cellNameEditor)
+ListCellPainter::ListCellPainter (juce::Component& cellToPaint, ListCellNameEditor& cellNameEditor)
     : cell (cellToPaint)
-    , item (&cellItem)
     , nameEditor (cellNameEditor)
 {
 }

@@ -28,9 +28,9 @@ public:
         bool insertAfter = false;
     };
 
-    /** Draws the item of the cell, which it repaints on every change, in the look it gives the
-        cell's name editor. */
-    ListCellPainter (juce::Component& cell, const PickerItem& item, ListCellNameEditor& nameEditor);
+    /** Draws an item (given by setItem() before the first paint) in the cell, which it repaints
+        on every change, in the look it gives the cell's name editor. */
+    ListCellPainter (juce::Component& cell, ListCellNameEditor& nameEditor);
 
     /** Back to the columns, icon and underlining of a new cell; fonts and colours stay. */
     void resetForReuse();
@@ -104,7 +104,7 @@ private:
     void paintIcon (juce::Graphics& g, int height, float alpha) const;
 
     juce::Component& cell;
-    const PickerItem* item;
+    const PickerItem* item = nullptr;
     ListCellNameEditor& nameEditor;
     juce::Rectangle<int> iconArea, numberArea, nameArea;
     bool underlineCurrent = true;

@@ -100,7 +100,7 @@ void ListCellStyle::dress (ScrollableListCell& cell, bool hasItem) const
     painter.setUnderlineCurrent (underlineCurrent);
     nameEditor.setRestrictions (editMaxLength, editAllowedCharacters);
 
-    const auto& item = cell.getItem();
+    const auto& item = cell.getSlot().getItem();
 
     if (hasItem)
     {

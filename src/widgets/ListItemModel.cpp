@@ -16,9 +16,11 @@ void ListItemModel::setItems (const juce::Array<PickerItem*>& given)
         givenAsNull[(size_t) i] = given.getUnchecked (i) == nullptr ? 1 : 0;
     }
 
+    // Widths measured before stay with their index: an item given again shares its texts'
+    // characters with the one measured, and any other text is measured anew.
     numItems = given.size();
-    numberWidths.assign ((size_t) numItems, {});
-    nameWidths.assign ((size_t) numItems, {});
+    numberWidths.resize ((size_t) numItems);
+    nameWidths.resize ((size_t) numItems);
 
     std::vector<int> all ((size_t) numItems);
 

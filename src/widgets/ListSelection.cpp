@@ -269,7 +269,7 @@ void ListSelection::cellClicked (ScrollableListCell* cell, bool onIcon, juce::Mo
         pressChangedSelection = true;
         list.postEvent (onIcon && iconClickEvent ? QelScrollableListCtrl::iconOrSpaceEvent
                                                  : QelScrollableListCtrl::cellPressedEvent,
-                        cell->getValue());
+                        cell->getSlot().getValue());
         return;
     }
 
@@ -290,18 +290,18 @@ void ListSelection::cellClicked (ScrollableListCell* cell, bool onIcon, juce::Mo
     }
     else if (modifiers.isCtrlDown())
     {
-        if (! cell->isSelected())
+        if (! cell->getSlot().isSelected())
         {
             setCellSelected (index, true, false, true);
             pressChangedSelection = true;
             anchorIndex = index;
         }
     }
-    else if (cell->isSelected() && selectedBefore <= 1)
+    else if (cell->getSlot().isSelected() && selectedBefore <= 1)
     {
-        list.postEvent (QelScrollableListCtrl::cellPressedEvent, cell->getValue());
+        list.postEvent (QelScrollableListCtrl::cellPressedEvent, cell->getSlot().getValue());
     }
-    else if (! cell->isSelected())
+    else if (! cell->getSlot().isSelected())
     {
         setCellSelected (index, true, true, true);
         pressChangedSelection = true;
@@ -319,7 +319,7 @@ void ListSelection::cellReleased (ScrollableListCell* cell, bool onIcon, juce::M
 
         if (modifiers.isCtrlDown())
         {
-            if (cell->isSelected() && ! pressChangedSelection)
+            if (cell->getSlot().isSelected() && ! pressChangedSelection)
                 setCellSelected (index, false, false, true);
         }
         else if (onIcon && iconClickEvent)
@@ -328,10 +328,10 @@ void ListSelection::cellReleased (ScrollableListCell* cell, bool onIcon, juce::M
         }
         else if (selectedCount == 1)
         {
-            if (cell->isSelected() && ! pressChangedSelection && cell->isEditable())
+            if (cell->getSlot().isSelected() && ! pressChangedSelection && cell->getSlot().isEditable())
                 list.postEvent (QelScrollableListCtrl::renameRequestEvent);
         }
-        else if (selectedCount > 1 && cell->isSelected())
+        else if (selectedCount > 1 && cell->getSlot().isSelected())
         {
             setCellSelected (index, true, true, true);
             anchorIndex = index;
@@ -345,7 +345,7 @@ void ListSelection::cellRightPressed (ScrollableListCell* cell)
 {
     const auto index = list.getCellIndex (cell);
 
-    if (index >= 0 && ! cell->isSelected())
+    if (index >= 0 && ! cell->getSlot().isSelected())
         setCellSelected (index, true, true, true);
 }
 

@@ -183,7 +183,7 @@ ScrollableListCell* QelScrollableListCtrl::bindCell (int index)
 
     if (cell == nullptr)
     {
-        cell = cells.add (new ScrollableListCell (0, 0));
+        cell = cells.add (new ScrollableListCell());
         cell->addChangeListener (this);
         cell->setVisible (true);
     }
@@ -191,7 +191,7 @@ ScrollableListCell* QelScrollableListCtrl::bindCell (int index)
     const auto rowCount = layout.getRowCount();
     const auto row = rowCount > 0 ? index % rowCount : 0;
     const auto column = rowCount > 0 ? index / rowCount : 0;
-    cell->resetForReuse (row, column, model, index);
+    cell->resetForReuse (model, index);
     cell->setBounds (layout.getCellBounds (row, column));
     cell->setScale (scale, false);
     cell->setEnabled (isEnabled());
@@ -200,7 +200,7 @@ ScrollableListCell* QelScrollableListCtrl::bindCell (int index)
     const auto holdsItem = model.slotHoldsItem (index);
 
     if (! holdsItem)
-        cell->setEditable (style.areCellsEditable());
+        cell->getSlot().setEditable (style.areCellsEditable());
 
     style.dress (*cell, holdsItem);
 
@@ -217,7 +217,7 @@ void QelScrollableListCtrl::releaseCell (ScrollableListCell& cell)
     if (cell.getParentComponent() == &content)
         content.removeChildComponent (&cell);
 
-    const auto index = cell.getSlot();
+    const auto index = cell.getSlot().getIndex();
 
     if (findCell (index) == &cell)
         cellOfSlot[(size_t) index] = nullptr;
@@ -309,7 +309,6 @@ void QelScrollableListCtrl::relayoutCells()
         {
             const auto row = rowCount > 0 ? index % rowCount : 0;
             const auto column = rowCount > 0 ? index / rowCount : 0;
-            cell->setGridPosition (row, column);
             cell->setTopLeftPosition (layout.getCellBounds (row, column).getPosition());
         }
     }
@@ -323,7 +322,7 @@ int QelScrollableListCtrl::getCellIndex (const ScrollableListCell* cell) const
     if (cell == nullptr)
         return -1;
 
-    const auto index = cell->getSlot();
+    const auto index = cell->getSlot().getIndex();
     return findCell (index) == cell ? index : -1;
 }
 
@@ -451,7 +450,7 @@ void QelScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (cell == nullptr || ! cells.contains (cell))
         return;
 
-    const auto index = cell->getSlot();
+    const auto index = cell->getSlot().getIndex();
 
     for (const auto& event : cell->takePostedEvents())
     {

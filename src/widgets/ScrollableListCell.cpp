@@ -4,33 +4,18 @@
 
 #include <utility>
 
-namespace
-{
-std::unique_ptr<ListItemModel> makeOneSlotModel()
-{
-    auto model = std::make_unique<ListItemModel>();
-    model->setItems ({ nullptr });
-    return model;
-}
-} // namespace
-
-ScrollableListCell::ScrollableListCell (int rowIndex, int columnIndex)
-    : row (rowIndex)
-    , column (columnIndex)
-    , ownModel (makeOneSlotModel())
-    , model (ownModel.get())
-    , item (model->getSlotItem (0))
-    , nameEditor (*this,
+ScrollableListCell::ScrollableListCell()
+    : nameEditor (*this,
                   [this] (const juce::String& name)
                   {
-                      item->nameText = name;
+                      slot.setName (name);
                       postEvent (nameEditedEvent, false);
                   })
 {
     setWantsKeyboardFocus (true);
 }
 
-void ScrollableListCell::resetForReuse (int newRow, int newColumn, ListItemModel& listModel, int newSlot)
+void ScrollableListCell::resetForReuse (ListItemModel& model, int index)
 {
     // A list rebinds its shown cells on every keystroke of a search, so only what a cell
     // changed since its last reset is touched.
@@ -45,13 +30,7 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn, ListItemModel
         eventValue = false;
     }
 
-    row = newRow;
-    column = newColumn;
-    model = &listModel;
-    slot = newSlot;
-    item = model->getSlotItem (slot);
-    ownModel.reset();
-    painter.setItem (*item);
+    slot.show (model, index);
     painter.resetForReuse();
     hover = false;
     acceptsFiles = true;
@@ -66,36 +45,9 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn, ListItemModel
 }
 
 //==============================================================================
-void ScrollableListCell::setItem (const PickerItem* newItem)
-{
-    // The item's icon goes with the item; a cell that draws it keeps it.
-    if (painter.drawsItemIcon())
-        painter.keepIcon (item->icon);
-
-    if (newItem != nullptr)
-        *item = *newItem;
-    else
-        *item = PickerItem();
-
-    repaint();
-}
-
-void ScrollableListCell::setGridPosition (int newRow, int newColumn)
-{
-    row = newRow;
-    column = newColumn;
-}
-
-void ScrollableListCell::getGridPosition (int& rowOut, int& columnOut) const noexcept
-{
-    rowOut = row;
-    columnOut = column;
-}
-
 void ScrollableListCell::setTexts (const juce::String& numberText, const juce::String& nameText)
 {
-    item->numberText = numberText;
-    item->nameText = nameText;
+    slot.storeTexts (numberText, nameText);
 
     if (getWidth() < painter.getNeededWidth (numberText, nameText))
         postEvent (textsTooWideEvent, false);
@@ -103,25 +55,7 @@ void ScrollableListCell::setTexts (const juce::String& numberText, const juce::S
     repaint();
 }
 
-void ScrollableListCell::getTexts (juce::String& numberText, juce::String& nameText) const
-{
-    numberText = item->numberText;
-    nameText = item->nameText;
-}
-
 //==============================================================================
-void ScrollableListCell::setSelected (bool shouldBeSelected)
-{
-    model->setSlotFlag (slot, ListItemModel::selectedFlag, shouldBeSelected);
-    repaint();
-}
-
-void ScrollableListCell::setCurrent (bool shouldBeCurrent)
-{
-    model->setSlotFlag (slot, ListItemModel::currentFlag, shouldBeCurrent);
-    repaint();
-}
-
 void ScrollableListCell::setHover (bool shouldHover)
 {
     if (hover != shouldHover)
@@ -131,69 +65,9 @@ void ScrollableListCell::setHover (bool shouldHover)
     }
 }
 
-void ScrollableListCell::setDropHighlight (bool shouldHighlight)
-{
-    model->setSlotFlag (slot, ListItemModel::dropHighlightFlag, shouldHighlight);
-    repaint();
-}
-
-void ScrollableListCell::setBold (bool shouldBeBold)
-{
-    if (item->bold != shouldBeBold)
-    {
-        item->bold = shouldBeBold;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setItalic (bool shouldBeItalic)
-{
-    if (item->italic != shouldBeItalic)
-    {
-        item->italic = shouldBeItalic;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setShowIcon (bool shouldShow)
-{
-    if (item->hasIcon != shouldShow)
-    {
-        item->hasIcon = shouldShow;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setMarked (bool shouldBeMarked)
-{
-    item->numberColourSet = shouldBeMarked;
-    item->numberColour = juce::Colour (0xff888888);
-    repaint();
-}
-
-//==============================================================================
-void ScrollableListCell::setNumberBox (bool on, juce::Colour colour)
-{
-    item->colourMarkSet = on;
-    item->colourMark = colour;
-    repaint();
-}
-
-void ScrollableListCell::getNumberBox (bool& on, juce::Colour& colour) const
-{
-    on = item->colourMarkSet;
-    colour = item->colourMark;
-}
-
-//==============================================================================
-void ScrollableListCell::setEditable (bool shouldBeEditable)
-{
-    item->setNameEditFlag (PickerItem::editable, shouldBeEditable);
-}
-
 bool ScrollableListCell::showEditor()
 {
-    if (! isEditable() || ! nameEditor.show (item->nameText))
+    if (! slot.isEditable() || ! nameEditor.show (slot.getItem().nameText))
         return false;
 
     repaint();
@@ -238,9 +112,9 @@ void ScrollableListCell::postEvent (int code, bool value, juce::ModifierKeys mod
 //==============================================================================
 ScrollableListCell::DropMode ScrollableListCell::getDropMode() const
 {
-    const auto swap = item->getCellFlag (PickerItem::swapAllowed);
-    const auto move = item->getCellFlag (PickerItem::moveAllowed);
-    const auto copy = item->getCellFlag (PickerItem::copyAllowed);
+    const auto swap = slot.getItem().getCellFlag (PickerItem::swapAllowed);
+    const auto move = slot.getItem().getCellFlag (PickerItem::moveAllowed);
+    const auto copy = slot.getItem().getCellFlag (PickerItem::copyAllowed);
     const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
     const auto shift = modifiers.isShiftDown(), ctrl = modifiers.isCtrlDown();
 
@@ -265,7 +139,7 @@ void ScrollableListCell::updateInsertPosition (std::optional<juce::Point<int>> d
 {
     auto position = (int) insertOnto;
 
-    if (dragPosition.has_value() && getDropMode() == moveDrop && item->getCellFlag (PickerItem::insertPositions)
+    if (dragPosition.has_value() && getDropMode() == moveDrop && slot.getItem().getCellFlag (PickerItem::insertPositions)
         && getHeight() > 0)
     {
         const auto proportion = (float) dragPosition->y / (float) getHeight();
@@ -329,7 +203,7 @@ void ScrollableListCell::focusLost (FocusChangeType)
 
 void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || ! isNonEmpty())
+    if (! isEnabled() || ! slot.isNonEmpty())
         return;
 
     const auto onIcon = painter.hitTestIcon (e.x, e.y);
@@ -346,8 +220,8 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 
 void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || e.mods.isRightButtonDown() || ! item->getCellFlag (PickerItem::dragAndDrop)
-        || ! e.mouseWasDraggedSinceMouseDown() || ! isNonEmpty())
+    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot.getItem().getCellFlag (PickerItem::dragAndDrop)
+        || ! e.mouseWasDraggedSinceMouseDown() || ! slot.isNonEmpty())
         return;
 
     auto* list = findList();
@@ -381,7 +255,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
         setMouseCursor (juce::MouseCursor::NormalCursor);
         repaint();
     }
-    else if (isEnabled() && isNonEmpty())
+    else if (isEnabled() && slot.isNonEmpty())
     {
         const auto onIcon = painter.hitTestIcon (e.x, e.y);
 
@@ -396,7 +270,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
 
 bool ScrollableListCell::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::returnKey || ! isEnabled() || ! isNonEmpty())
+    if (key.getKeyCode() != juce::KeyPress::returnKey || ! isEnabled() || ! slot.isNonEmpty())
         return false;
 
     postEvent (multiPressEvent, false, key.getModifiers());
@@ -416,7 +290,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         return;
 
     painter.paint (g, getWidth(), getHeight(),
-                   { isSelected(), isCurrent(), hover, isDropHighlighted(), insertPosition == insertBefore,
+                   { slot.isSelected(), slot.isCurrent(), hover, slot.isDropHighlighted(), insertPosition == insertBefore,
                      insertPosition == insertAfter },
                    getAlpha());
 }
@@ -424,7 +298,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
 //==============================================================================
 bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! item->getCellFlag (PickerItem::dragAndDrop) || ! isEnabled() || details.sourceComponent.get() == this)
+    if (! slot.getItem().getCellFlag (PickerItem::dragAndDrop) || ! isEnabled() || details.sourceComponent.get() == this)
         return false;
 
     auto* list = findList();
@@ -442,13 +316,13 @@ bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 
 void ScrollableListCell::itemDragEnter (const SourceDetails& details)
 {
-    setDropHighlight (true);
+    slot.setDropHighlight (true);
     updateInsertPosition (details.localPosition);
 }
 
 void ScrollableListCell::itemDragMove (const SourceDetails& details)
 {
-    setDropHighlight (true);
+    slot.setDropHighlight (true);
     updateInsertPosition (details.localPosition);
 
     int count = 1;
@@ -467,7 +341,7 @@ void ScrollableListCell::itemDragMove (const SourceDetails& details)
 
 void ScrollableListCell::itemDragExit (const SourceDetails&)
 {
-    setDropHighlight (false);
+    slot.setDropHighlight (false);
     updateInsertPosition (std::nullopt);
 
     if (auto* list = findList())
@@ -482,7 +356,7 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
         if (auto* list = findList())
             list->getDragAndDrop().cellDropped (this, source, mode, insertPosition);
 
-    setDropHighlight (false);
+    slot.setDropHighlight (false);
     updateInsertPosition (std::nullopt);
 }
 
@@ -490,20 +364,20 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
 bool ScrollableListCell::isInterestedInFileDrag (const juce::StringArray& files)
 {
     auto* list = findList();
-    return acceptsFiles && isEnabled() && isNonEmpty() && ! files.isEmpty() && list != nullptr
+    return acceptsFiles && isEnabled() && slot.isNonEmpty() && ! files.isEmpty() && list != nullptr
         && list->getDragAndDrop().isDragAndDropEnabled();
 }
 
 void ScrollableListCell::fileDragEnter (const juce::StringArray&, int, int)
 {
     if (acceptsFiles)
-        setDropHighlight (true);
+        slot.setDropHighlight (true);
 }
 
 void ScrollableListCell::fileDragMove (const juce::StringArray& files, int x, int y)
 {
     if (acceptsFiles)
-        setDropHighlight (true);
+        slot.setDropHighlight (true);
 
     if (auto* list = findList())
     {
@@ -516,7 +390,7 @@ void ScrollableListCell::fileDragMove (const juce::StringArray& files, int x, in
 void ScrollableListCell::fileDragExit (const juce::StringArray&)
 {
     if (acceptsFiles)
-        setDropHighlight (false);
+        slot.setDropHighlight (false);
 
     if (auto* list = findList())
         list->getDragAndDrop().highlightDropRange (this, 0, false);
@@ -524,7 +398,7 @@ void ScrollableListCell::fileDragExit (const juce::StringArray&)
 
 void ScrollableListCell::filesDropped (const juce::StringArray& files, int, int)
 {
-    setDropHighlight (false);
+    slot.setDropHighlight (false);
 
     if (isInterestedInFileDrag (files))
     {

@@ -260,7 +260,7 @@ TEST_F (ListDragAndDropTest, ADropFromAnotherListIsForeign)
 TEST_F (ListDragAndDropTest, ADropWhoseSourceHasGoneIsIgnored)
 {
     fill (3);
-    auto source = std::make_unique<ScrollableListCell> (0, 0);
+    auto source = std::make_unique<ScrollableListCell>();
     const auto details = dragFrom (source.get(), "slots");
     ASSERT_TRUE (cell (1).isInterestedInDragSource (details));
     cell (1).itemDragEnter (details);
@@ -270,7 +270,7 @@ TEST_F (ListDragAndDropTest, ADropWhoseSourceHasGoneIsIgnored)
     cell (1).itemDropped (details);
     pumpMessages();
     EXPECT_TRUE (events->codes.empty());
-    EXPECT_FALSE (cell (1).isDropHighlighted());
+    EXPECT_FALSE (cell (1).getSlot().isDropHighlighted());
 }
 
 TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
@@ -285,12 +285,12 @@ TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
     EXPECT_FALSE (cell (1).isInterestedInFileDrag ({})) << "no files";
 
     cell (1).fileDragEnter (files, 5, 5);
-    EXPECT_TRUE (cell (1).isDropHighlighted());
+    EXPECT_TRUE (cell (1).getSlot().isDropHighlighted());
     cell (1).filesDropped (files, 5, 5);
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::filesOnCellEvent });
     EXPECT_EQ (list->getDragAndDrop().getDropTargetIndex(), 1);
-    EXPECT_FALSE (cell (1).isDropHighlighted());
+    EXPECT_FALSE (cell (1).getSlot().isDropHighlighted());
     juce::StringArray onCell;
     cell (1).getDroppedFiles (onCell);
     EXPECT_EQ (onCell, (juce::StringArray { "/tmp/B.syx", "/tmp/a.syx", "/tmp/b.syx" }));
@@ -343,7 +343,7 @@ TEST_F (ListDragAndDropTest, ItemsThatForbidDragAndDropNeitherStartNorTakeDrags)
     list->resetCells (itemPointers());
     list->getSelection().setCellSelected (1, true, true, false);
 
-    EXPECT_FALSE (cell (1).isDropTarget());
+    EXPECT_FALSE (cell (1).getSlot().isDropTarget());
     EXPECT_FALSE (cell (1).isInterestedInDragSource (dragFrom (&cell (0), "slots")));
 
     auto& source = cell (1);

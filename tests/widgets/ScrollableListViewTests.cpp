@@ -160,7 +160,7 @@ TEST_F (ScrollableListViewTest, SelectingAndMovingFarFromTheViewBringsTheCellInt
     auto& near = cell (900 + rows);
     EXPECT_EQ (far.getWidth(), near.getWidth());
     juce::String number, name;
-    far.getTexts (number, name);
+    far.getSlot().getTexts (number, name);
     EXPECT_EQ (name, "Preset 10");
 }
 
@@ -273,9 +273,9 @@ TEST_F (ScrollableListViewTest, FarFromTheStartAClickSelectsAndRenamesTheItemItS
     list->scrollToSlot (target);
     ASSERT_TRUE (slotInContent (target));
     juce::String number, name;
-    cell (target).getTexts (number, name);
+    cell (target).getSlot().getTexts (number, name);
     EXPECT_EQ (name, "Renamed");
-    EXPECT_TRUE (cell (target).isSelected());
+    EXPECT_TRUE (cell (target).getSlot().isSelected());
 }
 
 TEST_F (ScrollableListViewTest, AfterAFilterAClickReportsTheItemTheCellShows)
@@ -295,7 +295,7 @@ TEST_F (ScrollableListViewTest, AfterAFilterAClickReportsTheItemTheCellShows)
         click (index);
         EXPECT_EQ (list->getPressedValue(), std::optional<int> (value)) << "cell " << index;
         EXPECT_EQ (list->getSelection().getFirstSelectedIndex(), index);
-        EXPECT_EQ (list->getSelection().getFirstSelectedCell()->getValue(), value);
+        EXPECT_EQ (list->getSelection().getFirstSelectedCell()->getSlot().getValue(), value);
     }
 
     ASSERT_TRUE (list->getSelection().selectItemById (500, false));
