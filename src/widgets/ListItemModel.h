@@ -68,8 +68,6 @@ public:
     SlotColours getSlotColours (int slot) const;
     void setSlotColours (int slot, const SlotColours& colours);
 
-    int getNumItems() const noexcept { return numItems; }
-
     /** The shown items, without the empty slots after them. */
     int getNumShown() const noexcept { return numShown; }
 
