@@ -178,16 +178,14 @@ void ManageBrowserPane::setBrowserSelection (int mode)
 
     auto& list = browser->getListControl();
 
+    const auto& model = list.getModel();
+
     for (int i = 0; i < list.getNumCells(); ++i)
     {
-        auto* cell = list.getCell (i);
+        const auto wasSelected = model.getSlotFlag (i, ListItemModel::selectedFlag);
+        const auto selected = mode == 1 ? true : mode == 0 ? false : (model.isSlotNonEmpty (i) && ! wasSelected);
 
-        if (cell == nullptr)
-            continue;
-
-        const auto selected = mode == 1 ? true : mode == 0 ? false : (cell->isNonEmpty() && ! cell->isSelected());
-
-        if (cell->isSelected() != selected)
+        if (wasSelected != selected)
             list.getSelection().setCellSelected (i, selected, false, false);
     }
 }

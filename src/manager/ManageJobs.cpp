@@ -7,7 +7,6 @@
 
 #include "device/Ded3DeviceManager.h"
 #include "protocol/DeviceModels.h"
-#include "widgets/ScrollableListCell.h"
 #include "files/cabs/CabSysEx.h"
 #include "desktop/PromptService.h"
 #include "settings/Ded3GlobalConfiguration.h"
@@ -46,14 +45,6 @@ int stopJobText (int jobCode) noexcept
 /** The parameter that tells a Zib-Fx III that the manager runs a job. */
 constexpr juce::uint16 jobRunningBlock = 1, jobRunningParameter = 128;
 constexpr int jobRunningKind = 9;
-
-/** A cell that shows no slot (neither number nor name) cannot be read from the device. */
-bool isEmptyCell (const ScrollableListCell& cell)
-{
-    juce::String number, name;
-    cell.getTexts (number, name);
-    return number.isEmpty() && name.isEmpty();
-}
 
 /** The most source slots a pending operation handles without warning about the wait. */
 constexpr int quietOperationSize = 10;
@@ -209,7 +200,9 @@ void ManageJobs::preparePendingOperation()
             refusal = targetOverlapsText;
         else if (window.widgets->slotList != nullptr)
             for (auto slot : run)
-                if (auto* cell = window.widgets->slotList->getCell (slot); cell != nullptr && isEmptyCell (*cell))
+                // A cell that shows no slot (neither number nor name) cannot be read from the device.
+                if (juce::isPositiveAndBelow (slot, window.widgets->slotList->getNumCells())
+                    && ! window.widgets->slotList->getModel().isSlotNonEmpty (slot))
                     refusal = targetNotQueryableText;
 
         if (refusal != 0)
@@ -395,12 +388,11 @@ void ManageJobs::startSelectedPresetsJob (int code, const char* refusal)
         return;
     }
 
-    juce::Array<ScrollableListCell*> selected;
-    window.widgets->slotList->getSelection().getSelectedCells (selected);
-    juce::Array<int> selectedSlots;
+    juce::Array<int> selected, selectedSlots;
+    window.widgets->slotList->getSelection().getSelectedIndices (selected);
 
-    for (auto* cell : selected)
-        if (const auto slot = window.slotView->slotIndexOf (*cell); juce::isPositiveAndBelow (slot, (int) window.currentPane->entries.size()))
+    for (auto slot : selected)
+        if (juce::isPositiveAndBelow (slot, (int) window.currentPane->entries.size()))
             selectedSlots.add (slot);
 
     if (selectedSlots.isEmpty())

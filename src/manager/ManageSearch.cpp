@@ -6,7 +6,6 @@
 #include "settings/Ded3GlobalConfiguration.h"
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QelScrollableListCtrl.h"
-#include "widgets/ScrollableListCell.h"
 #include "widgets/ZibFxReadout.h"
 
 ManageSearch::ManageSearch (ZibManageDialog& windowToSearch) : window (windowToSearch) {}
@@ -32,32 +31,31 @@ void ManageSearch::applySearch (const juce::String& text)
     const auto* settings = window.getServices().settings;
     const auto searchNumbers = settings == nullptr || settings->get (Setting::searchNumberAndName);
     const auto count = juce::jmin (slotList->getNumCells(), (int) pane->entries.size());
-    ScrollableListCell* firstMatch = nullptr;
+    auto& model = slotList->getModel();
+    auto firstMatch = -1;
 
     for (int i = 0; i < count; ++i)
     {
-        auto* cell = slotList->getCell (i);
+        auto* item = model.getSlotItem (i);
 
-        if (cell == nullptr)
+        if (item == nullptr)
             continue;
 
-        juce::String number, name;
-        cell->getTexts (number, name);
-        const auto matches = ManageSlotLists::matchesSearch (number, name, text, searchNumbers);
+        const auto matches = ManageSlotLists::matchesSearch (item->numberText, item->nameText, text, searchNumbers);
         const auto colour = matches ? window.widgets->searchMatchColour
-                            : name.trim() == "<EMPTY>" ? juce::Colour (ManageSlotLists::emptyNameColour)
-                                                       : window.widgets->nameColour;
-        cell->getPainter().setTextColour (colour);
-        cell->getPainter().setNameSelectedColour (colour);
-        cell->getPainter().setNameHoverColour (colour);
-        cell->setBold (matches);
+                            : item->nameText.trim() == "<EMPTY>" ? juce::Colour (ManageSlotLists::emptyNameColour)
+                                                                 : window.widgets->nameColour;
+        auto colours = model.getSlotColours (i);
+        colours.name = colours.nameSelected = colours.nameHover = colour;
+        item->bold = matches;
+        model.setSlotColours (i, colours);
 
         if (matches)
         {
-            searchMatches.add (window.slotView->slotIndexOf (*cell));
+            searchMatches.add (i);
 
-            if (firstMatch == nullptr)
-                firstMatch = cell;
+            if (firstMatch < 0)
+                firstMatch = i;
         }
     }
 
@@ -72,8 +70,8 @@ void ManageSearch::applySearch (const juce::String& text)
         if (arrow != nullptr)
             arrow->setVisible (shownText.isNotEmpty());
 
-    if (firstMatch != nullptr)
-        slotList->scrollToCell (firstMatch);
+    if (firstMatch >= 0)
+        slotList->scrollToSlot (firstMatch);
 }
 
 void ManageSearch::setSearchText (const juce::String& text)
@@ -99,13 +97,12 @@ void ManageSearch::gotoSearchMatch (bool forward)
     if (slotList == nullptr)
         return;
 
-    const auto* selected = slotList->getSelection().getFirstSelectedCell();
-    const auto target = ManageSlotLists::findSearchTarget (searchMatches, selected != nullptr ? window.slotView->slotIndexOf (*selected) : -1, forward);
+    const auto target = ManageSlotLists::findSearchTarget (searchMatches, slotList->getSelection().getFirstSelectedIndex(), forward);
 
-    if (auto* cell = slotList->getCell (target))
+    if (juce::isPositiveAndBelow (target, slotList->getNumCells()))
     {
         slotList->getSelection().setCellSelected (target, true, true, false);
-        slotList->scrollToCell (cell);
+        slotList->scrollToSlot (target);
         window.slotView->updateSelectionStatus();
     }
 }

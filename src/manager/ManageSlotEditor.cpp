@@ -87,13 +87,7 @@ juce::Array<int> ManageSlotEditor::selectedSlots() const
     juce::Array<int> slots;
 
     if (auto* list = window.getSlotList())
-    {
-        juce::Array<ScrollableListCell*> cells;
-        list->getSelection().getSelectedCells (cells);
-
-        for (auto* cell : cells)
-            slots.add (list->getCellIndex (cell));
-    }
+        list->getSelection().getSelectedIndices (slots);
 
     return slots;
 }
@@ -102,7 +96,7 @@ bool ManageSlotEditor::isCellValid (int slot) const
 {
     auto* list = window.getSlotList();
     auto* cell = list != nullptr ? list->getCell (slot) : nullptr;
-    return cell != nullptr && cell->isNonEmpty();
+    return cell != nullptr && cell->getSlot().isNonEmpty();
 }
 
 bool ManageSlotEditor::isBusy() const
@@ -150,12 +144,11 @@ void ManageSlotEditor::setCellName (int slot, const juce::String& name, bool has
     if (cell == nullptr)
         return;
 
-    PickerItem shown;
-    cell->getItem (shown);
+    auto shown = cell->getSlot().getItem();
     shown.colourMarkSet = hasColour;
     shown.colourMark = juce::Colour ((juce::uint32) colourIndex);
     shown.italic = italic;
-    cell->setItem (&shown);
+    cell->getSlot().setItem (&shown);
     cell->setTexts (shown.numberText, name);
 }
 
@@ -306,6 +299,8 @@ bool ManageSlotEditor::beginRename()
         return false;
     }
 
+    // The editor opens in the cell in view.
+    window.getSlotList()->scrollToSlot (slots.getFirst());
     auto* cell = window.getSlotList()->getCell (slots.getFirst());
     return cell != nullptr && cell->showEditor();
 }
@@ -319,14 +314,12 @@ void ManageSlotEditor::commitRename()
         return;
 
     const auto slot = slots.getFirst();
-    auto* cell = window.getSlotList()->getCell (slot);
+    const auto* shown = window.getSlotList()->getModel().getSlotItem (slot);
 
-    if (cell == nullptr)
+    if (shown == nullptr)
         return;
 
-    juce::String number, name;
-    cell->getTexts (number, name);
-    p->items.setName (slot, name, true);
+    p->items.setName (slot, shown->nameText, true);
     window.slotView->showSlotModified (slot);
     startOperation (readOperation, { slot }, -1);
 }
@@ -530,8 +523,9 @@ bool ManageSlotEditor::isCommandEnabled (int commandId) const
                               : s >= 1;
         case renameCommand:
         {
-            auto* cell = s == 1 ? window.getSlotList()->getCell (slots.getFirst()) : nullptr;
-            return cell != nullptr && cell->isEditable() && ! (isCabTab() && window.slotView->isEmptyCabSlot (slots.getFirst()));
+            const auto* shown = s == 1 ? window.getSlotList()->getModel().getSlotItem (slots.getFirst()) : nullptr;
+            return shown != nullptr && shown->getNameEditFlag (PickerItem::editable)
+                && ! (isCabTab() && window.slotView->isEmptyCabSlot (slots.getFirst()));
         }
         case alphabetizeCommand:
             return s >= 2 && window.getSlotList()->getSelection().isSelectionContiguous();

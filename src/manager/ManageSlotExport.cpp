@@ -16,7 +16,6 @@
 #include "settings/LanguageTextFile.h"
 #include "settings/UiTextTables.h"
 #include "widgets/QelScrollableListCtrl.h"
-#include "widgets/ScrollableListCell.h"
 
 using namespace ZibManageShared;
 
@@ -26,12 +25,15 @@ constexpr int exportTitleText = 34;
 constexpr int unsavedBeforeExportText = 69;
 
 /** The file name a slot is exported under: its number text and name, trimmed, made legal. */
-juce::String exportName (const ScrollableListCell* cell)
+juce::String exportName (const QelScrollableListCtrl& list, int slot)
 {
     juce::String number, name;
 
-    if (cell != nullptr)
-        cell->getTexts (number, name);
+    if (const auto* item = list.getModel().getSlotItem (slot))
+    {
+        number = item->numberText;
+        name = item->nameText;
+    }
 
     return juce::File::createLegalFileName (number.trim() + "_" + name.trim());
 }
@@ -50,10 +52,11 @@ void ManageSlotExport::exportSelected()
         return;
     }
 
-    juce::Array<int> sources;
+    juce::Array<int> selected, sources;
+    window.widgets->slotList->getSelection().getSelectedIndices (selected);
 
-    for (int i = 0; i < window.widgets->slotList->getNumCells(); ++i)
-        if (const auto* cell = window.widgets->slotList->getCell (i); cell->isSelected() && window.slotView->isSlotCell (*cell))
+    for (auto i : selected)
+        if (juce::isPositiveAndBelow (i, window.currentPane->items.getNumSlots()))
             sources.add (i);
 
     // Every exported slot is read fresh from the device.
@@ -80,7 +83,7 @@ void ManageSlotExport::finishExport()
 
     if (sources.size() == 1)
     {
-        chosen = PromptService::chooseFileToSave (title, startFolder.getChildFile (exportName (window.widgets->slotList->getCell (sources[0]))), "*.syx");
+        chosen = PromptService::chooseFileToSave (title, startFolder.getChildFile (exportName (*window.widgets->slotList, sources[0])), "*.syx");
 
         if (chosen != juce::File() && ! chosen.hasFileExtension (".syx"))
             chosen = chosen.getSiblingFile (chosen.getFileName() + ".syx");
@@ -111,7 +114,7 @@ void ManageSlotExport::finishExport()
         window.currentPane->items.clearItemData (slot);
         auto file = chosen;
 
-        if (sources.size() > 1 && ! makeUniqueFilePath (chosen, exportName (window.widgets->slotList->getCell (slot)), ".syx", false, file))
+        if (sources.size() > 1 && ! makeUniqueFilePath (chosen, exportName (*window.widgets->slotList, slot), ".syx", false, file))
             continue;
 
         // A slot the device did not deliver is not written as an empty file.
@@ -161,13 +164,13 @@ void ManageSlotExport::auditionToScratchpad()
         || window.widgets->slotList->getSelection().getNumSelected() != 1)
         return;
 
-    const auto* cell = window.widgets->slotList->getSelection().getFirstSelectedCell();
+    const auto slot = window.widgets->slotList->getSelection().getFirstSelectedIndex();
 
-    if (cell == nullptr || ! window.slotView->isSlotCell (*cell))
+    if (! juce::isPositiveAndBelow (slot, window.currentPane->items.getNumSlots()))
         return;
 
     // A slot that holds its data already is auditioned at once; the others are read first.
-    window.startPendingOperation (ManageSlotEditor::auditionOperation, { window.slotView->slotIndexOf (*cell) });
+    window.startPendingOperation (ManageSlotEditor::auditionOperation, { slot });
     window.getJobs().preparePendingOperation();
 }
 

@@ -193,11 +193,11 @@ bool ManageSlotFiles::checkFileForTab (const juce::String& path, const juce::Mem
 
 void ManageSlotFiles::importFileToSlot()
 {
-    auto* cell = window.widgets->slotList != nullptr ? window.widgets->slotList->getSelection().getFirstSelectedCell() : nullptr;
+    const auto selected = window.widgets->slotList != nullptr ? window.widgets->slotList->getSelection().getFirstSelectedIndex() : -1;
 
-    if (cell != nullptr && window.currentPane != nullptr)
+    if (selected >= 0 && window.currentPane != nullptr)
     {
-        const auto slot = window.slotView->isSlotCell (*cell) ? window.slotView->slotIndexOf (*cell) : -1;
+        const auto slot = juce::isPositiveAndBelow (selected, window.currentPane->items.getNumSlots()) ? selected : -1;
         const auto title = window.currentTab == ZibManageDialog::presetsTab ? getUiText (importPresetTitleText)
                            : isCabTab (window.currentTab)  ? getUiText (importCabTitleText)
                                                     : juce::String();
@@ -351,9 +351,9 @@ bool ManageSlotFiles::placeItemInSlot (const BrowserItem& item, int slot)
 
     auto* cell = window.widgets->slotList->getCell (slot);
     juce::String number, shown;
-    cell->getTexts (number, shown);
+    cell->getSlot().getTexts (number, shown);
     cell->setTexts (number, name);
-    cell->setItalic (window.currentPane->items.isFinedexCab (slot));
+    cell->getSlot().setItalic (window.currentPane->items.isFinedexCab (slot));
     window.slotView->showSlotModified (slot);
     return true;
 }
@@ -383,10 +383,12 @@ void ManageSlotFiles::dropBrowserItems (int start)
 
     juce::Array<const BrowserItem*> items;
 
-    for (int row = 0; row < rows.getNumCells(); ++row)
-        if (const auto* cell = rows.getCell (row); cell != nullptr && cell->isSelected())
-            if (const auto* item = browser->getItemForRow (cell->getValue()))
-                items.add (item);
+    juce::Array<int> selectedRows;
+    rows.getSelection().getSelectedIndices (selectedRows);
+
+    for (auto row : selectedRows)
+        if (const auto* item = browser->getItemForRow (rows.getModel().getSlotItem (row)->value))
+            items.add (item);
 
     slotList->getSelection().setCellSelected (-1, false, false, true);
 

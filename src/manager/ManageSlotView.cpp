@@ -12,7 +12,6 @@
 #include "widgets/QELLabelComponent.h"
 #include "widgets/QELPaintedButton.h"
 #include "widgets/QelScrollableListCtrl.h"
-#include "widgets/ScrollableListCell.h"
 
 using namespace ZibManageShared;
 
@@ -52,18 +51,12 @@ void ManageSlotView::selectSlot (int index)
         index = juce::jmin (index, list()->getNumNonEmptyCells() - 1);
     }
 
-    if (auto* cell = list()->getCell (index))
+    if (list()->getModel().isSlotNonEmpty (index))
     {
-        juce::String number, name;
-        cell->getTexts (number, name);
-
-        if (number.isNotEmpty() || name.isNotEmpty())
-        {
-            list()->getSelection().setCellSelected (index, true, true, false);
-            list()->scrollToCell (cell);
-            updateSelectionStatus();
-            return;
-        }
+        list()->getSelection().setCellSelected (index, true, true, false);
+        list()->scrollToSlot (index);
+        updateSelectionStatus();
+        return;
     }
 
     if (message.isNotEmpty())
@@ -77,16 +70,6 @@ void ManageSlotView::updateSelectionStatus()
                                  juce::dontSendNotification);
 }
 
-int ManageSlotView::slotIndexOf (const ScrollableListCell& cell) const
-{
-    return list() != nullptr ? list()->getCellIndex (&cell) : -1;
-}
-
-bool ManageSlotView::isSlotCell (const ScrollableListCell& cell) const
-{
-    return window.currentPane != nullptr && juce::isPositiveAndBelow (slotIndexOf (cell), window.currentPane->items.getNumSlots());
-}
-
 bool ManageSlotView::isEmptyCabSlot (int index) const
 {
     const auto* pane = window.currentPane;
@@ -94,14 +77,9 @@ bool ManageSlotView::isEmptyCabSlot (int index) const
     if (! isCabTab (window.currentTab) || pane == nullptr || ! juce::isPositiveAndBelow (index, pane->items.getNumSlots()))
         return false;
 
-    if (auto* cell = list() != nullptr ? list()->getCell (index) : nullptr)
-    {
-        juce::String number, name;
-        cell->getTexts (number, name);
-
-        if (name == "<EMPTY>")
+    if (const auto* shown = list() != nullptr ? list()->getModel().getSlotItem (index) : nullptr)
+        if (shown->nameText == "<EMPTY>")
             return true;
-    }
 
     const auto* item = pane->items.getItem (index);
 
@@ -144,14 +122,8 @@ void ManageSlotView::copyCellNamesToEntries()
         return;
 
     for (int i = 0; i < (int) window.currentPane->entries.size(); ++i)
-    {
-        if (auto* cell = list()->getCell (i))
-        {
-            juce::String number, name;
-            cell->getTexts (number, name);
-            window.currentPane->entries[(size_t) i].nameText = name;
-        }
-    }
+        if (const auto* shown = list()->getModel().getSlotItem (i))
+            window.currentPane->entries[(size_t) i].nameText = shown->nameText;
 }
 
 void ManageSlotView::setSlotCommitted (int slot)
@@ -185,16 +157,16 @@ void ManageSlotView::showSlotSaved (int slot)
 
 void ManageSlotView::showSlotLook (int slot, juce::Colour numberColour, bool changedMarker)
 {
-    auto* cell = list() != nullptr ? list()->getCell (slot) : nullptr;
+    auto* item = list() != nullptr ? list()->getModel().getSlotItem (slot) : nullptr;
 
-    if (cell == nullptr)
+    if (item == nullptr)
         return;
 
-    juce::String number, name;
-    cell->getTexts (number, name);
-    cell->getPainter().setNumberColour (numberColour);
-    cell->setShowIcon (changedMarker);
-    cell->getPainter().setTextColour (name.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : window.widgets->nameColour);
+    auto colours = list()->getModel().getSlotColours (slot);
+    colours.number = numberColour;
+    colours.name = item->nameText.trim() == "<EMPTY>" ? juce::Colour (0x99000000) : window.widgets->nameColour;
+    item->hasIcon = changedMarker;
+    list()->getModel().setSlotColours (slot, colours);
 }
 
 void ManageSlotView::fillJumpList()

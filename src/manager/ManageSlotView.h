@@ -3,7 +3,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class QelScrollableListCtrl;
-class ScrollableListCell;
 class ZibManageDialog;
 
 /**
@@ -27,12 +26,6 @@ public:
 
     /** The status bar's count of the selected cells. */
     void updateSelectionStatus();
-
-    /** The slot a cell shows, or -1. */
-    int slotIndexOf (const ScrollableListCell& cell) const;
-
-    /** Whether a cell shows one of the current pane's slots. */
-    bool isSlotCell (const ScrollableListCell& cell) const;
 
     /** Whether a cab slot is empty: its cell shows "<EMPTY>", it is cleared, or its data is an
         empty cab. False on the presets tab. */

@@ -390,6 +390,8 @@ void PickerWindow::showPicker (juce::ChangeListener* listener, const juce::Array
         copy->setCellFlag (PickerItem::shownByPicker, true);
     }
 
+    listItemsStale = true;
+
     if (modifiers.isCtrlDown())
         setPinned (true);
 
@@ -425,6 +427,7 @@ void PickerWindow::hidePicker()
         return;
 
     itemCopies.clear();
+    listItemsStale = true;
     sortRanks.clear();
     searchedTexts.clear();
     currentSearch.clear();
@@ -668,6 +671,8 @@ void PickerWindow::setMarkMode (int mode, int group)
             const auto found = colours.find (item->nameText);
             markItem (*item, found != colours.end() ? found->second : 0u);
         }
+
+        listItemsStale = true;
     }
 
     if (changed)
@@ -767,14 +772,20 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
     const auto upperSearch = searchText.toUpperCase().toStdString();
     const auto& upperTexts = searching ? getSearchedTexts() : searchedTexts;
     const auto holdsSearch = [&upperSearch] (const std::string& text) { return text.find (upperSearch) != std::string::npos; };
-    // The list copies what it shows; only a highlighted item needs a copy of its own first.
-    juce::OwnedArray<PickerItem> highlighted;
-    juce::Array<PickerItem*> taken;
+    // The list keeps copies of the items and shows them by index; a highlight goes onto its copy.
+    if (list != nullptr && listItemsStale)
+    {
+        juce::Array<PickerItem*> all;
+        all.addArray (itemCopies.begin(), itemCopies.size());
+        list->setItems (all);
+        listItemsStale = false;
+    }
+
     std::vector<int> takenIndices;
 
     for (int i = first; i < first + count; ++i)
     {
-        auto* item = itemCopies.getUnchecked (i);
+        const auto* item = itemCopies.getUnchecked (i);
         const auto marked = colourKey != 0 && item->colourMarkSet && item->colourMark.getARGB() == colourKey;
         // Upper case on both sides matches as containsIgnoreCase() does, character by character;
         // in UTF-8 a run of bytes that matches whole characters matches only at character starts.
@@ -782,45 +793,46 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
                              && ((searchNumbers && holdsSearch (upperTexts[(size_t) i].first))
                                  || holdsSearch (upperTexts[(size_t) i].second));
 
-        if (displayMode == pickerHighlightMatches)
-        {
-            if (marked || matched)
-            {
-                auto* copy = highlighted.add (new PickerItem (*item));
-                copy->highlightSet = true;
-                copy->highlightColour = juce::Colour (displayHighlight);
-                item = copy;
-            }
+        const auto highlighting = displayMode == pickerHighlightMatches;
 
-            taken.add (item);
+        if (auto* shownItem = list != nullptr ? list->getModel().getItem (i) : nullptr)
+        {
+            const auto highlighted = highlighting && (marked || matched);
+            shownItem->highlightSet = highlighted || item->highlightSet;
+            shownItem->highlightColour = highlighted ? juce::Colour (displayHighlight) : item->highlightColour;
+        }
+
+        if (highlighting)
+        {
             takenIndices.push_back (i);
         }
         else if (searching ? (matched && (colourKey == 0 || marked)) : (colourKey == 0 || marked))
         {
-            taken.add (item);
             takenIndices.push_back (i);
         }
     }
 
-    juce::Array<PickerItem*> shown;
+    std::vector<int> shown;
 
     if (isSortAlphabetical())
     {
         // Every item's place in the sorted order is found once per set of items; a search then
         // only puts what it takes in that order.
         const auto& ranks = getSortRanks();
-        std::vector<PickerItem*> byRank ((size_t) itemCopies.size(), nullptr);
+        std::vector<int> byRank ((size_t) itemCopies.size(), -1);
 
-        for (size_t t = 0; t < takenIndices.size(); ++t)
-            byRank[(size_t) ranks[(size_t) takenIndices[t]]] = taken.getUnchecked ((int) t);
+        for (const auto index : takenIndices)
+            byRank[(size_t) ranks[(size_t) index]] = index;
 
-        for (auto* item : byRank)
-            if (item != nullptr)
-                shown.add (item);
+        shown.reserve (takenIndices.size());
+
+        for (const auto index : byRank)
+            if (index >= 0)
+                shown.push_back (index);
     }
     else
     {
-        shown.swapWith (taken);
+        shown.swap (takenIndices);
     }
 
     if (list != nullptr)
@@ -835,7 +847,7 @@ void PickerWindow::filterItems (const juce::String& searchText, juce::uint32 col
             setWantsKeyboardFocus (false);
         }
 
-        list->resetCells (shown);
+        list->showItems (std::move (shown));
         list->getSelection().selectItemById (selectedValue, true);
 
         if (typing)
@@ -997,27 +1009,25 @@ void PickerWindow::jumpTo (juce::Button* button)
         index = juce::jmin (target, list->getNumNonEmptyCells() - 1);
     }
 
-    auto* cell = list->getCell (index);
-
-    if (cell == nullptr || ! cell->isNonEmpty())
+    if (! list->getModel().isSlotNonEmpty (index))
         return;
 
+    const auto rows = juce::jmax (1, list->getLayout().getRowCount());
     list->getSelection().setCellSelected (index, true, true, false);
-    list->setViewPosition ({ cell->getX(), list->getViewPosition().y });
+    list->setViewPosition ({ list->getLayout().getCellBounds (index % rows, index / rows).getX(), list->getViewPosition().y });
 }
 
 //==============================================================================
 juce::Array<int> PickerWindow::getSelectedValuesWithText() const
 {
-    juce::Array<int> values;
-    juce::Array<ScrollableListCell*> selection;
+    juce::Array<int> values, selection;
 
     if (list != nullptr)
-        list->getSelection().getSelectedCells (selection);
+        list->getSelection().getSelectedIndices (selection);
 
-    for (auto* cell : selection)
-        if (cell->isNonEmpty())
-            values.add (cell->getValue());
+    for (auto index : selection)
+        if (list->getModel().isSlotNonEmpty (index))
+            values.add (list->getModel().getSlotItem (index)->value);
 
     return values;
 }
@@ -1039,12 +1049,12 @@ void PickerWindow::commitSelection (int kind)
     // A press chooses the cell pressed, even when the selection has moved since: a reply of the
     // device selects the value it reports, and may come before the press is handled here.
     int value = 0;
-    auto* first = list->getSelection().getFirstSelectedCell();
+    const auto first = list->getSelection().getFirstSelectedIndex();
 
     if (const auto pressed = list->getPressedValue(); kind == QelScrollableListCtrl::cellPressedEvent && pressed)
         value = *pressed;
-    else if (first != nullptr && first->isNonEmpty())
-        value = first->getValue();
+    else if (list->getModel().isSlotNonEmpty (first))
+        value = list->getModel().getSlotItem (first)->value;
     else
         return;
 
@@ -1248,23 +1258,31 @@ void PickerWindow::assignColour (juce::uint32 colour)
     if (list == nullptr)
         return;
 
-    juce::Array<ScrollableListCell*> selection;
-    list->getSelection().getSelectedCells (selection);
+    juce::Array<int> selection;
+    list->getSelection().getSelectedIndices (selection);
+    auto& model = list->getModel();
 
-    for (auto* cell : selection)
+    for (auto index : selection)
     {
-        PickerItem shown;
-        cell->getItem (shown);
-        cell->setNumberBox (colour != 0, juce::Colour (colour));
+        auto& shown = *model.getSlotItem (index);
+        shown.colourMarkSet = colour != 0;
+        shown.colourMark = juce::Colour (colour);
 
         if (colour != 0)
-            cell->getPainter().setNumberColour (juce::Colour (markedNumberColour));
+        {
+            auto colours = model.getSlotColours (index);
+            colours.number = juce::Colour (markedNumberColour);
+            model.setSlotColours (index, colours);
+        }
 
-        cell->setSelected (false);
+        model.setSlotFlag (index, ListItemModel::selectedFlag, false);
+        model.notifySlotChanged (index);
 
         for (auto* item : itemCopies)
             if (item->value == shown.value)
                 markItem (*item, colour);
+
+        listItemsStale = true;
 
         if (services.settings != nullptr)
             services.settings->getColourAssignments().assign (nameGroup, shown.nameText, colour);

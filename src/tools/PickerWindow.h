@@ -267,6 +267,7 @@ private:
     juce::String skinSectionName;
 
     juce::OwnedArray<PickerItem> itemCopies;
+    bool listItemsStale = true; ///< the list keeps copies that the items' changes have not reached
     std::vector<int> sortRanks;
     std::vector<std::pair<std::string, std::string>> searchedTexts;
     juce::Array<PickerBank> banks;

@@ -33,10 +33,8 @@ bool isTransparentBlack (juce::Colour colour)
 }
 } // namespace
 
-ListCellPainter::ListCellPainter (juce::Component& cellToPaint, const PickerItem& cellItem,
-                                  ListCellNameEditor& cellNameEditor)
+ListCellPainter::ListCellPainter (juce::Component& cellToPaint, ListCellNameEditor& cellNameEditor)
     : cell (cellToPaint)
-    , item (cellItem)
     , nameEditor (cellNameEditor)
 {
 }
@@ -154,7 +152,7 @@ void ListCellPainter::setIcon (const juce::Drawable* drawable, int columnWidth, 
 void ListCellPainter::useItemIcon (int columnWidth, int size)
 {
     icon.reset();
-    iconFromItem = item.icon != nullptr;
+    iconFromItem = item->icon != nullptr;
     const auto* shown = getShownIcon();
     iconSize = size < 0 && shown != nullptr ? (int) std::ceil (shown->getDrawableBounds().getWidth()) : size;
     iconColumnWidth = columnWidth;
@@ -175,7 +173,7 @@ bool ListCellPainter::hitTestIcon (int x, int y) const
 //==============================================================================
 void ListCellPainter::paint (juce::Graphics& g, int w, int h, const CellState& state, float alpha) const
 {
-    const auto nonEmpty = item.numberText.isNotEmpty() || item.nameText.isNotEmpty();
+    const auto nonEmpty = item->numberText.isNotEmpty() || item->nameText.isNotEmpty();
     auto background = juce::Colours::transparentBlack;
     auto numberText = numberColour;
     auto nameText = nameColour;
@@ -195,9 +193,9 @@ void ListCellPainter::paint (juce::Graphics& g, int w, int h, const CellState& s
     {
         background = hoverBackground;
     }
-    else if (nonEmpty && item.backgroundSet)
+    else if (nonEmpty && item->backgroundSet)
     {
-        background = item.backgroundColour;
+        background = item->backgroundColour;
     }
 
     if (! background.isTransparent())
@@ -206,8 +204,8 @@ void ListCellPainter::paint (juce::Graphics& g, int w, int h, const CellState& s
         g.fillRect (1, 0, juce::jmax (w - 2, 0), juce::jmax (h, 0));
     }
 
-    if (item.numberColourSet)
-        numberText = item.numberColour;
+    if (item->numberColourSet)
+        numberText = item->numberColour;
 
     paintNumber (g, numberText);
     paintName (g, nameText, state.current);
@@ -224,40 +222,40 @@ void ListCellPainter::paint (juce::Graphics& g, int w, int h, const CellState& s
 
 void ListCellPainter::paintNumber (juce::Graphics& g, juce::Colour colour) const
 {
-    if (item.colourMarkSet)
+    if (item->colourMarkSet)
     {
-        g.setColour (item.colourMark);
-        g.fillRoundedRectangle (boxInside (numberArea), item.colourMarkRadius);
+        g.setColour (item->colourMark);
+        g.fillRoundedRectangle (boxInside (numberArea), item->colourMarkRadius);
     }
 
     g.setFont (numberFont.withHeight (numberFontHeight));
     g.setColour (colour);
-    g.drawText (item.numberText, numberArea, juce::Justification (item.numberJustification), true);
+    g.drawText (item->numberText, numberArea, juce::Justification (item->numberJustification), true);
 }
 
 void ListCellPainter::paintName (juce::Graphics& g, juce::Colour colour, bool current) const
 {
-    const auto heavy = current || item.bold;
-    const auto slot = heavy && item.italic ? boldItalicFont : heavy ? boldFont : item.italic ? italicFont : plainFont;
+    const auto heavy = current || item->bold;
+    const auto slot = heavy && item->italic ? boldItalicFont : heavy ? boldFont : item->italic ? italicFont : plainFont;
     auto font = nameFonts[(size_t) slot].withHeight (nameFontHeight);
     font.setUnderline (current && underlineCurrent);
 
-    if (item.innerFillSet)
+    if (item->innerFillSet)
     {
-        g.setColour (item.innerFillColour);
-        g.fillRoundedRectangle (boxInside (nameArea), item.innerFillRadius);
+        g.setColour (item->innerFillColour);
+        g.fillRoundedRectangle (boxInside (nameArea), item->innerFillRadius);
     }
 
     g.setFont (font);
     g.setColour (colour);
-    g.drawText (item.nameText, nameArea, juce::Justification (item.nameJustification), true);
+    g.drawText (item->nameText, nameArea, juce::Justification (item->nameJustification), true);
 }
 
 void ListCellPainter::paintIcon (juce::Graphics& g, int height, float alpha) const
 {
     const auto* shown = getShownIcon();
 
-    if (! item.hasIcon || shown == nullptr)
+    if (! item->hasIcon || shown == nullptr)
         return;
 
     const auto side = iconSize;

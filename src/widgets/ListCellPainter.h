@@ -28,12 +28,15 @@ public:
         bool insertAfter = false;
     };
 
-    /** Draws the item of the cell, which it repaints on every change, in the look it gives the
-        cell's name editor. */
-    ListCellPainter (juce::Component& cell, const PickerItem& item, ListCellNameEditor& nameEditor);
+    /** Draws an item (given by setItem() before the first paint) in the cell, which it repaints
+        on every change, in the look it gives the cell's name editor. */
+    ListCellPainter (juce::Component& cell, ListCellNameEditor& nameEditor);
 
     /** Back to the columns, icon and underlining of a new cell; fonts and colours stay. */
     void resetForReuse();
+
+    /** Draws another item, which must live as long as the painter draws it. */
+    void setItem (const PickerItem& itemToDraw) noexcept { item = &itemToDraw; }
 
     /** The columns inside the cell: icon, number and name. */
     void setAreas (juce::Rectangle<int> iconColumn, juce::Rectangle<int> number, juce::Rectangle<int> name);
@@ -95,13 +98,13 @@ public:
     void paint (juce::Graphics& g, int width, int height, const CellState& state, float alpha) const;
 
 private:
-    const juce::Drawable* getShownIcon() const noexcept { return iconFromItem ? item.icon.get() : icon.get(); }
+    const juce::Drawable* getShownIcon() const noexcept { return iconFromItem ? item->icon.get() : icon.get(); }
     void paintNumber (juce::Graphics& g, juce::Colour colour) const;
     void paintName (juce::Graphics& g, juce::Colour colour, bool current) const;
     void paintIcon (juce::Graphics& g, int height, float alpha) const;
 
     juce::Component& cell;
-    const PickerItem& item;
+    const PickerItem* item = nullptr;
     ListCellNameEditor& nameEditor;
     juce::Rectangle<int> iconArea, numberArea, nameArea;
     bool underlineCurrent = true;

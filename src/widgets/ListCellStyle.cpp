@@ -9,10 +9,11 @@ juce::Font fontOrDefault (const juce::Font* font)
 } // namespace
 
 ListCellStyle::ListCellStyle (juce::Component& listToDraw, const juce::OwnedArray<ScrollableListCell>& listCells,
-                              ListGridLayout& listLayout)
+                              const ListGridLayout& listLayout, ListItemModel& listModel)
     : list (listToDraw)
     , cells (listCells)
     , layout (listLayout)
+    , model (listModel)
     , editorOutlineColour (listToDraw.getLookAndFeel().findColour (juce::Label::outlineColourId))
 {
 }
@@ -21,7 +22,7 @@ void ListCellStyle::setNumberFont (const juce::Font* font, float height, juce::C
 {
     numberFont = fontOrDefault (font);
     numberFontHeight = height;
-    layout.forgetNumberWidths();
+    model.forgetNumberWidths();
     numberColour = numberSelectedColour = colour;
 
     for (auto* cell : cells)
@@ -34,7 +35,7 @@ void ListCellStyle::setNameFonts (const juce::Font* plain, const juce::Font* bol
     nameFonts = { fontOrDefault (plain), fontOrDefault (bold), fontOrDefault (italic), fontOrDefault (boldItalic) };
     nameFontHeight = height;
     nameColour = nameHoverColour = nameSelectedColour = colour;
-    layout.forgetNameWidths();
+    model.forgetNameWidths();
 
     for (auto* cell : cells)
         cell->getPainter().setNameFonts (&nameFonts[0], &nameFonts[1], &nameFonts[2], &nameFonts[3], nameFontHeight,
@@ -99,7 +100,7 @@ void ListCellStyle::dress (ScrollableListCell& cell, bool hasItem) const
     painter.setUnderlineCurrent (underlineCurrent);
     nameEditor.setRestrictions (editMaxLength, editAllowedCharacters);
 
-    const auto& item = cell.getItem();
+    const auto& item = cell.getSlot().getItem();
 
     if (hasItem)
     {

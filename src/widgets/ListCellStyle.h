@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ListGridLayout.h"
+#include "widgets/ListItemModel.h"
 #include "widgets/ScrollableListCell.h"
 
 /**
@@ -15,8 +16,9 @@ class ListCellStyle
 {
 public:
     /** The style of the list's cells; the list component is repainted when its own drawing
-        changes. */
-    ListCellStyle (juce::Component& list, const juce::OwnedArray<ScrollableListCell>& cells, ListGridLayout& layout);
+        changes, and the model forgets the widths measured in fonts that change. */
+    ListCellStyle (juce::Component& list, const juce::OwnedArray<ScrollableListCell>& cells,
+                   const ListGridLayout& layout, ListItemModel& model);
 
     /** The number font (a default font when none), its height and colour. */
     void setNumberFont (const juce::Font* font, float height, juce::Colour colour);
@@ -63,7 +65,8 @@ public:
 private:
     juce::Component& list;
     const juce::OwnedArray<ScrollableListCell>& cells;
-    ListGridLayout& layout;
+    const ListGridLayout& layout;
+    ListItemModel& model;
 
     juce::Font numberFont;
     float numberFontHeight = 12.0f;

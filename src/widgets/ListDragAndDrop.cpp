@@ -15,11 +15,10 @@ enum CursorSlot
 };
 } // namespace
 
-ListDragAndDrop::ListDragAndDrop (QelScrollableListCtrl& listToDragIn,
-                                  const juce::OwnedArray<ScrollableListCell>& listCells,
+ListDragAndDrop::ListDragAndDrop (QelScrollableListCtrl& listToDragIn, ListItemModel& listModel,
                                   const ListGridLayout& listLayout)
     : list (listToDragIn)
-    , cells (listCells)
+    , model (listModel)
     , layout (listLayout)
 {
 }
@@ -82,12 +81,12 @@ void ListDragAndDrop::setDropHighlight (int index, bool on)
 {
     if (index == -1)
     {
-        for (auto* cell : cells)
-            cell->setDropHighlight (on);
+        for (int slot = 0; slot < model.getNumSlots(); ++slot)
+            model.setSlotFlag (slot, ListItemModel::dropHighlightFlag, on);
     }
-    else if (auto* cell = cells[index])
+    else
     {
-        cell->setDropHighlight (on);
+        model.setSlotFlag (index, ListItemModel::dropHighlightFlag, on);
     }
 }
 
@@ -132,11 +131,11 @@ void ListDragAndDrop::highlightDropRange (ScrollableListCell* hovered, int count
 
     const auto last = first + count - 1;
 
-    if (last >= cells.size())
+    if (last >= model.getNumSlots())
         return;
 
-    for (int index = 0; index < cells.size(); ++index)
-        cells.getUnchecked (index)->setDropHighlight (index >= first && index <= last);
+    for (int index = 0; index < model.getNumSlots(); ++index)
+        model.setSlotFlag (index, ListItemModel::dropHighlightFlag, index >= first && index <= last);
 }
 
 bool ListDragAndDrop::startDrag()
@@ -158,17 +157,13 @@ bool ListDragAndDrop::startDrag()
     dropFromThisList = true;
     dropInsertPosition = ScrollableListCell::insertOnto;
 
-    for (int index = 0; index < cells.size(); ++index)
-        if (cells.getUnchecked (index)->isSelected())
-            draggedIndices.add (index);
-
+    list.getSelection().getSelectedIndices (draggedIndices);
     draggedCell = list.getSelection().getFirstSelectedCell();
 
     // The framework drags only with a mouse button held; a call from anywhere else records the
     // dragged cells and starts nothing.
     if (! draggedIndices.isEmpty() && juce::Desktop::getInstance().getNumDraggingMouseSources() > 0)
-        container->startDragging (juce::var (dragId), list.getSelection().getFirstSelectedCell(), juce::ScaledImage(),
-                                  false);
+        container->startDragging (juce::var (dragId), draggedCell.getComponent(), juce::ScaledImage(), false);
 
     return true;
 }
@@ -183,7 +178,7 @@ void ListDragAndDrop::cellDropped (ScrollableListCell* target, juce::Component* 
     dropTargetIndex = targetIndex;
     auto* sourceCell = dynamic_cast<ScrollableListCell*> (source);
 
-    if (sourceCell != nullptr && sourceCell->findParentComponentOfClass<QelScrollableListCtrl>() == &list)
+    if (sourceCell != nullptr && list.getCellIndex (sourceCell) >= 0)
     {
         dropFromThisList = true;
         dropInsertPosition = insertPosition;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ListGridLayout.h"
+#include "widgets/ListItemModel.h"
 #include "widgets/ScrollableListCell.h"
 
 class QelScrollableListCtrl;
@@ -18,8 +19,7 @@ class QelScrollableListCtrl;
 class ListDragAndDrop
 {
 public:
-    ListDragAndDrop (QelScrollableListCtrl& list, const juce::OwnedArray<ScrollableListCell>& cells,
-                     const ListGridLayout& layout);
+    ListDragAndDrop (QelScrollableListCtrl& list, ListItemModel& model, const ListGridLayout& layout);
 
     /** Lets cells be dragged with the description and take drops; files may be dropped on the
         background. */
@@ -93,7 +93,7 @@ public:
 
 private:
     QelScrollableListCtrl& list;
-    const juce::OwnedArray<ScrollableListCell>& cells;
+    ListItemModel& model;
     const ListGridLayout& layout;
 
     bool dragAndDropEnabled = false;

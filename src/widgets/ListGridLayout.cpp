@@ -42,47 +42,8 @@ juce::Rectangle<int> ListGridLayout::getCellBounds (int row, int column) const
     return { column * cellWidth, row * cellHeight + 1, cellWidth, cellHeight };
 }
 
-void ListGridLayout::forgetMeasurements()
+void ListGridLayout::fitCells (int numberWidth, int nameWidth, float fontHeight, int count)
 {
-    numberWidths.clear();
-    nameWidths.clear();
-    iconWidths.clear();
-}
-
-int ListGridLayout::measuredWidth (WidthCache& widths, const juce::Font& font, const juce::String& text,
-                                   const char* suffix)
-{
-    const auto* key = text.getCharPointer().getAddress();
-    const auto found = widths.find (key);
-
-    if (found != widths.end())
-        return found->second.second;
-
-    const auto width = (int) std::ceil (font.getStringWidthFloat (text + suffix));
-    widths.emplace (key, std::make_pair (text, width));
-    return width;
-}
-
-void ListGridLayout::fitCells (const juce::Array<PickerItem*>& items, const juce::Font& numberFont,
-                               const juce::Font& nameFont, float fontHeight)
-{
-    const auto limit = (size_t) (4 * items.size() + 1024);
-
-    for (auto* cache : { &numberWidths, &nameWidths })
-        if (cache->size() > limit)
-            cache->clear();
-
-    int numberWidth = 0, nameWidth = 0;
-
-    for (auto* item : items)
-    {
-        if (item == nullptr)
-            continue;
-
-        numberWidth = juce::jmax (numberWidth, measuredWidth (numberWidths, numberFont, item->numberText, ""));
-        nameWidth = juce::jmax (nameWidth, measuredWidth (nameWidths, nameFont, item->nameText, "W"));
-    }
-
     cellWidth = baseCellWidth;
     cellHeight = baseCellHeight;
 
@@ -95,7 +56,7 @@ void ListGridLayout::fitCells (const juce::Array<PickerItem*>& items, const juce
     numberArea = { iconColumnWidth, 0, numberWidth, cellHeight };
     nameArea = { iconColumnWidth + numberWidth, 0, cellWidth - iconColumnWidth - numberWidth, cellHeight };
 
-    if (iconWidths.size() > (size_t) (4 * items.size() + 64))
+    if (iconWidths.size() > (size_t) (4 * count + 64))
         iconWidths.clear();
 }
 

@@ -14,9 +14,6 @@
     (fitToHeight) or has a fixed number of columns (fixedColumns) or rows (fixedRows).
 
     The cells grow from the requested size to fit the fonts and the widest texts of the items.
-    A search measures the same texts on every keystroke, so their widths are kept by the address
-    of the text's characters, which item copies share; the caches start again when they hold far
-    more than the items measured.
 */
 class ListGridLayout
 {
@@ -48,11 +45,10 @@ public:
     /** The index at the grid position; false outside the grid. */
     bool getIndexAt (int row, int column, int& index) const;
 
-    /** Sizes the cells for the items: the requested size, at least the font height high and
+    /** Sizes the cells for count items: the requested size, at least the font height high and
         wide enough for the widest number and name (with a trailing "W") beside the icon
         column; then sets the three columns. */
-    void fitCells (const juce::Array<PickerItem*>& items, const juce::Font& numberFont, const juce::Font& nameFont,
-                   float fontHeight);
+    void fitCells (int numberWidth, int nameWidth, float fontHeight, int count);
 
     /** Counts the rows and columns that hold count cells, fitting the rows to the usable height
         in fitToHeight mode. */
@@ -71,19 +67,10 @@ public:
     /** The width of the drawable's bounds, measured once for each drawable. */
     int iconWidthOf (const std::shared_ptr<const juce::Drawable>& icon) const;
 
-    /** Forgets the measured widths of numbers, names or every measurement. */
-    void forgetNumberWidths() { numberWidths.clear(); }
-    void forgetNameWidths() { nameWidths.clear(); }
-    void forgetMeasurements();
+    /** Forgets the measured widths of the icons. */
+    void forgetMeasurements() { iconWidths.clear(); }
 
 private:
-    /** Widths by the address of a text's characters, which item copies share; each entry holds
-        its text, so that no other text takes a measured one's address. */
-    using WidthCache = std::unordered_map<const void*, std::pair<juce::String, int>>;
-
-    /** The width of the text with the suffix in the font, from the cache when measured before. */
-    static int measuredWidth (WidthCache& widths, const juce::Font& font, const juce::String& text, const char* suffix);
-
     int baseCellWidth = 0, baseCellHeight = 0;
     int cellWidth = 0, cellHeight = 0;
     int iconColumnWidth = 0;
@@ -92,8 +79,7 @@ private:
     int rowCount = 0, columnCount = 0;
     juce::Rectangle<int> iconArea, numberArea, nameArea;
 
-    /** Text widths in the present number and name fonts, and icon widths, by what they measure;
-        the icons are held so that no other drawable takes a measured one's address. */
-    WidthCache numberWidths, nameWidths;
+    /** Icon widths by drawable; the icons are held so that no other drawable takes a measured
+        one's address. */
     mutable std::unordered_map<const juce::Drawable*, std::pair<std::shared_ptr<const juce::Drawable>, int>> iconWidths;
 };

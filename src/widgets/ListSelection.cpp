@@ -2,11 +2,10 @@
 
 #include "widgets/QelScrollableListCtrl.h"
 
-ListSelection::ListSelection (QelScrollableListCtrl& listToSelectIn,
-                              const juce::OwnedArray<ScrollableListCell>& listCells,
+ListSelection::ListSelection (QelScrollableListCtrl& listToSelectIn, ListItemModel& listModel,
                               const ListGridLayout& listLayout)
     : list (listToSelectIn)
-    , cells (listCells)
+    , model (listModel)
     , layout (listLayout)
 {
 }
@@ -21,21 +20,20 @@ void ListSelection::setCellSelected (int index, bool selected, bool exclusive, b
 {
     if (index == -1)
     {
-        for (auto* cell : cells)
-            cell->setSelected (selected);
+        for (int i = 0; i < getNumSlots(); ++i)
+            model.setSlotFlag (i, ListItemModel::selectedFlag, selected);
     }
     else
     {
-        if (! juce::isPositiveAndBelow (index, cells.size()))
+        if (! juce::isPositiveAndBelow (index, getNumSlots()))
             return;
 
-        for (int i = 0; i < cells.size(); ++i)
-        {
-            if (i == index)
-                cells.getUnchecked (i)->setSelected (selected);
-            else if (exclusive)
-                cells.getUnchecked (i)->setSelected (false);
-        }
+        if (exclusive)
+            for (int i = 0; i < getNumSlots(); ++i)
+                if (i != index)
+                    model.setSlotFlag (i, ListItemModel::selectedFlag, false);
+
+        model.setSlotFlag (index, ListItemModel::selectedFlag, selected);
     }
 
     if (notify)
@@ -45,79 +43,97 @@ void ListSelection::setCellSelected (int index, bool selected, bool exclusive, b
 bool ListSelection::selectItemById (int value, bool scroll)
 {
     lastSelectedValue = value;
-    ScrollableListCell* found = nullptr;
+    auto found = -1;
 
-    for (int index = 0; index < cells.size(); ++index)
+    for (int index = 0; index < getNumSlots(); ++index)
     {
-        auto* cell = cells.getUnchecked (index);
-        const auto matches = found == nullptr && cell->isNonEmpty() && cell->getValue() == value;
-        cell->setCurrent (matches);
-        cell->setSelected (matches);
+        const auto matches = found < 0 && model.isSlotNonEmpty (index) && model.getSlotItem (index)->value == value;
+        model.setSlotFlag (index, ListItemModel::currentFlag, matches);
+        model.setSlotFlag (index, ListItemModel::selectedFlag, matches);
 
         if (matches)
         {
-            found = cell;
+            found = index;
             anchorIndex = index;
         }
     }
 
-    if (found != nullptr && scroll)
-        list.scrollToCell (found);
+    if (found >= 0 && scroll)
+        list.scrollToSlot (found);
 
-    return found != nullptr;
+    return found >= 0;
 }
 
 void ListSelection::clearCurrentCell()
 {
-    for (auto* cell : cells)
-        cell->setCurrent (false);
+    for (int index = 0; index < getNumSlots(); ++index)
+        model.setSlotFlag (index, ListItemModel::currentFlag, false);
 }
 
 void ListSelection::selectAll()
 {
-    for (auto* cell : cells)
-        cell->setSelected (cell->isNonEmpty());
+    for (int index = 0; index < getNumSlots(); ++index)
+        model.setSlotFlag (index, ListItemModel::selectedFlag, model.isSlotNonEmpty (index));
 
     list.postEvent (QelScrollableListCtrl::selectionChangedEvent);
 }
 
 void ListSelection::invertSelection()
 {
-    for (auto* cell : cells)
-        cell->setSelected (cell->isNonEmpty() && ! cell->isSelected());
+    for (int index = 0; index < getNumSlots(); ++index)
+        model.setSlotFlag (index, ListItemModel::selectedFlag, model.isSlotNonEmpty (index) && ! isSelected (index));
 }
 
 int ListSelection::getNumSelected() const
 {
-    return (int) std::count_if (cells.begin(), cells.end(), [] (auto* cell) { return cell->isSelected(); });
+    auto count = 0;
+
+    for (int index = 0; index < getNumSlots(); ++index)
+        if (isSelected (index))
+            ++count;
+
+    return count;
 }
 
 void ListSelection::getSelectedCells (juce::Array<ScrollableListCell*>& selection) const
 {
-    for (int index = 0; index < cells.size(); ++index)
-        if (cells.getUnchecked (index)->isSelected())
+    for (int index = 0; index < getNumSlots(); ++index)
+        if (isSelected (index))
             selection.add (list.getCell (index));
 }
 
 ScrollableListCell* ListSelection::getFirstSelectedCell() const
 {
-    for (int index = 0; index < cells.size(); ++index)
-        if (cells.getUnchecked (index)->isSelected())
-            return list.getCell (index);
+    const auto index = getFirstSelectedIndex();
+    return index >= 0 ? list.getCell (index) : nullptr;
+}
 
-    return nullptr;
+void ListSelection::getSelectedIndices (juce::Array<int>& indices) const
+{
+    for (int index = 0; index < getNumSlots(); ++index)
+        if (isSelected (index))
+            indices.add (index);
+}
+
+int ListSelection::getFirstSelectedIndex() const
+{
+    for (int index = 0; index < getNumSlots(); ++index)
+        if (isSelected (index))
+            return index;
+
+    return -1;
 }
 
 ScrollableListCell* ListSelection::getFirstSelectedNonEmptyCell() const
 {
-    auto* cell = getFirstSelectedCell();
-    return cell != nullptr && cell->isNonEmpty() ? cell : nullptr;
+    const auto index = getFirstSelectedIndex();
+    return index >= 0 && model.isSlotNonEmpty (index) ? list.getCell (index) : nullptr;
 }
 
 int ListSelection::getCurrentCellIndex() const
 {
-    for (int index = 0; index < cells.size(); ++index)
-        if (cells.getUnchecked (index)->isCurrent())
+    for (int index = 0; index < getNumSlots(); ++index)
+        if (model.getSlotFlag (index, ListItemModel::currentFlag))
             return index;
 
     return -1;
@@ -125,14 +141,14 @@ int ListSelection::getCurrentCellIndex() const
 
 bool ListSelection::isSelectionContiguous() const
 {
-    if (cells.isEmpty())
+    if (getNumSlots() == 0)
         return false;
 
     int previous = -1;
 
-    for (int index = 0; index < cells.size(); ++index)
+    for (int index = 0; index < getNumSlots(); ++index)
     {
-        if (! cells.getUnchecked (index)->isSelected())
+        if (! isSelected (index))
             continue;
 
         if (previous >= 0 && index != previous + 1)
@@ -144,102 +160,99 @@ bool ListSelection::isSelectionContiguous() const
     return true;
 }
 
-ScrollableListCell* ListSelection::findFirstSelectedFilledCell() const
+int ListSelection::findFirstSelectedFilledIndex() const
 {
-    for (auto* cell : cells)
-        if (cell->isSelected() && cell->isNonEmpty())
-            return cell;
+    for (int index = 0; index < getNumSlots(); ++index)
+        if (isSelected (index) && model.isSlotNonEmpty (index))
+            return index;
 
-    return nullptr;
+    return -1;
 }
 
-ScrollableListCell* ListSelection::moveHorizontally (bool right)
+void ListSelection::moveTo (int index)
 {
-    if (cells.isEmpty() || layout.getRowCount() <= 0 || layout.getColumnCount() <= 0)
-        return nullptr;
-
-    auto* start = findFirstSelectedFilledCell();
-
-    int row = 0, column = 0;
-
-    if (start != nullptr)
+    if (model.isSlotNonEmpty (index))
     {
-        start->getGridPosition (row, column);
-        column += right ? 1 : -1;
+        setCellSelected (index, true, true, true);
+        list.scrollToSlot (index);
+    }
+}
+
+int ListSelection::moveHorizontally (bool right)
+{
+    const auto rowCount = layout.getRowCount();
+
+    if (getNumSlots() == 0 || rowCount <= 0 || layout.getColumnCount() <= 0)
+        return -1;
+
+    auto start = findFirstSelectedFilledIndex();
+    auto column = 0;
+
+    if (start >= 0)
+    {
+        column = start / rowCount + (right ? 1 : -1);
     }
     else
     {
-        start = cells[juce::jmax (0, getCurrentCellIndex())];
-        start->getGridPosition (row, column);
+        start = juce::jmax (0, getCurrentCellIndex());
+        column = start / rowCount;
     }
 
     column = juce::jlimit (0, layout.getColumnCount() - 1, column);
-    const auto index = row + layout.getRowCount() * column;
+    const auto index = start % rowCount + rowCount * column;
 
-    if (! juce::isPositiveAndBelow (index, cells.size()))
+    if (! juce::isPositiveAndBelow (index, getNumSlots()))
         return start;
 
-    auto* target = cells.getUnchecked (index);
-
-    if (target->isNonEmpty())
-    {
-        setCellSelected (index, true, true, true);
-        list.scrollToCell (target);
-    }
-
-    return target;
+    moveTo (index);
+    return index;
 }
 
-ScrollableListCell* ListSelection::moveVertically (bool down)
+int ListSelection::moveVertically (bool down)
 {
-    if (cells.isEmpty() || layout.getRowCount() <= 0 || layout.getColumnCount() <= 0)
-        return nullptr;
+    const auto rowCount = layout.getRowCount();
 
-    auto* start = findFirstSelectedFilledCell();
+    if (getNumSlots() == 0 || rowCount <= 0 || layout.getColumnCount() <= 0)
+        return -1;
 
+    auto start = findFirstSelectedFilledIndex();
     int row = 0, column = 0;
 
-    if (start != nullptr)
+    if (start >= 0)
     {
-        start->getGridPosition (row, column);
-        row += down ? 1 : -1;
+        row = start % rowCount + (down ? 1 : -1);
+        column = start / rowCount;
     }
-    else if (juce::isPositiveAndBelow (lastSelectedValue, cells.size()))
+    else if (juce::isPositiveAndBelow (lastSelectedValue, getNumSlots()))
     {
-        start = cells.getUnchecked (lastSelectedValue);
-        start->getGridPosition (row, column);
+        start = lastSelectedValue;
+        row = start % rowCount;
+        column = start / rowCount;
     }
     else
     {
-        start = cells.getFirst();
+        start = 0;
     }
 
     if (row < 0)
     {
-        row = layout.getRowCount() - 1;
+        row = rowCount - 1;
         --column;
     }
-    else if (row >= layout.getRowCount())
+    else if (row >= rowCount)
     {
         row = 0;
         ++column;
     }
 
     column = juce::jlimit (0, layout.getColumnCount() - 1, column);
-    const auto index = row + layout.getRowCount() * column;
+    const auto index = row + rowCount * column;
 
-    if (index >= cells.size())
+    if (index >= getNumSlots())
         return start;
 
-    auto* target = cells.getUnchecked (index);
-
-    if (target->isNonEmpty())
-    {
-        setCellSelected (index, true, true, true);
-        list.scrollToCell (target);
-    }
-
-    return target;
+    moveTo (index);
+    return index;
 }
 
 void ListSelection::cellClicked (ScrollableListCell* cell, bool onIcon, juce::ModifierKeys modifiers)
@@ -256,7 +269,7 @@ void ListSelection::cellClicked (ScrollableListCell* cell, bool onIcon, juce::Mo
         pressChangedSelection = true;
         list.postEvent (onIcon && iconClickEvent ? QelScrollableListCtrl::iconOrSpaceEvent
                                                  : QelScrollableListCtrl::cellPressedEvent,
-                        cell->getValue());
+                        cell->getSlot().getValue());
         return;
     }
 
@@ -264,7 +277,7 @@ void ListSelection::cellClicked (ScrollableListCell* cell, bool onIcon, juce::Mo
 
     if (modifiers.isShiftDown())
     {
-        if (anchorIndex >= cells.size())
+        if (anchorIndex >= getNumSlots())
             anchorIndex = 0;
 
         if (! modifiers.isCtrlDown())
@@ -277,18 +290,18 @@ void ListSelection::cellClicked (ScrollableListCell* cell, bool onIcon, juce::Mo
     }
     else if (modifiers.isCtrlDown())
     {
-        if (! cell->isSelected())
+        if (! cell->getSlot().isSelected())
         {
             setCellSelected (index, true, false, true);
             pressChangedSelection = true;
             anchorIndex = index;
         }
     }
-    else if (cell->isSelected() && selectedBefore <= 1)
+    else if (cell->getSlot().isSelected() && selectedBefore <= 1)
     {
-        list.postEvent (QelScrollableListCtrl::cellPressedEvent, cell->getValue());
+        list.postEvent (QelScrollableListCtrl::cellPressedEvent, cell->getSlot().getValue());
     }
-    else if (! cell->isSelected())
+    else if (! cell->getSlot().isSelected())
     {
         setCellSelected (index, true, true, true);
         pressChangedSelection = true;
@@ -306,7 +319,7 @@ void ListSelection::cellReleased (ScrollableListCell* cell, bool onIcon, juce::M
 
         if (modifiers.isCtrlDown())
         {
-            if (cell->isSelected() && ! pressChangedSelection)
+            if (cell->getSlot().isSelected() && ! pressChangedSelection)
                 setCellSelected (index, false, false, true);
         }
         else if (onIcon && iconClickEvent)
@@ -315,10 +328,10 @@ void ListSelection::cellReleased (ScrollableListCell* cell, bool onIcon, juce::M
         }
         else if (selectedCount == 1)
         {
-            if (cell->isSelected() && ! pressChangedSelection && cell->isEditable())
+            if (cell->getSlot().isSelected() && ! pressChangedSelection && cell->getSlot().isEditable())
                 list.postEvent (QelScrollableListCtrl::renameRequestEvent);
         }
-        else if (selectedCount > 1 && cell->isSelected())
+        else if (selectedCount > 1 && cell->getSlot().isSelected())
         {
             setCellSelected (index, true, true, true);
             anchorIndex = index;
@@ -332,7 +345,7 @@ void ListSelection::cellRightPressed (ScrollableListCell* cell)
 {
     const auto index = list.getCellIndex (cell);
 
-    if (index >= 0 && ! cell->isSelected())
+    if (index >= 0 && ! cell->getSlot().isSelected())
         setCellSelected (index, true, true, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ListGridLayout.h"
+#include "widgets/ListItemModel.h"
 #include "widgets/ScrollableListCell.h"
 
 class QelScrollableListCtrl;
@@ -10,14 +11,14 @@ class QelScrollableListCtrl;
     presses, releases and arrow keys change that: single selection, or multiple selection with
     Shift ranges from an anchor and Ctrl toggling.
 
-    The flags live in the cells; this keeps the anchor and what the last press did, and posts the
-    list's events.
+    The flags live in the list's model, by slot, so that a selection reaches slots that no cell
+    shows; this keeps the anchor and what the last press did, and posts the list's events.
+    Functions that give cells hand out the list's cell for the slot.
 */
 class ListSelection
 {
 public:
-    ListSelection (QelScrollableListCtrl& list, const juce::OwnedArray<ScrollableListCell>& cells,
-                   const ListGridLayout& layout);
+    ListSelection (QelScrollableListCtrl& list, ListItemModel& model, const ListGridLayout& layout);
 
     void setMultiSelect (bool shouldAllow) noexcept { multiSelect = shouldAllow; }
     bool isMultiSelect() const noexcept { return multiSelect; }
@@ -47,6 +48,12 @@ public:
     void getSelectedCells (juce::Array<ScrollableListCell*>& selection) const;
     ScrollableListCell* getFirstSelectedCell() const;
 
+    /** Appends the index of every selected cell, in order. */
+    void getSelectedIndices (juce::Array<int>& indices) const;
+
+    /** The index of the first selected cell, -1 when none. */
+    int getFirstSelectedIndex() const;
+
     /** The first selected cell when it has a text, else none. */
     ScrollableListCell* getFirstSelectedNonEmptyCell() const;
 
@@ -59,12 +66,13 @@ public:
     /** The anchor of Shift ranges goes back to the first cell, as after a build. */
     void resetAnchor() noexcept;
 
-    /** Moves the selection one column left or right in the same row; returns the cell moved to. */
-    ScrollableListCell* moveHorizontally (bool right);
+    /** Moves the selection one column left or right in the same row; returns the index moved
+        to (-1 without cells). */
+    int moveHorizontally (bool right);
 
     /** Moves the selection one row up or down, running on into the neighbouring column;
-        returns the cell moved to. */
-    ScrollableListCell* moveVertically (bool down);
+        returns the index moved to (-1 without cells). */
+    int moveVertically (bool down);
 
     /** A left or middle press on the cell (on its icon or not) with the modifier keys. */
     void cellClicked (ScrollableListCell* cell, bool onIcon, juce::ModifierKeys modifiers);
@@ -79,11 +87,17 @@ public:
     void cellRightReleased (ScrollableListCell* cell);
 
 private:
-    /** The first selected cell that holds an item, or nullptr. */
-    ScrollableListCell* findFirstSelectedFilledCell() const;
+    /** The index of the first selected cell that holds an item, or -1. */
+    int findFirstSelectedFilledIndex() const;
+
+    bool isSelected (int index) const noexcept { return model.getSlotFlag (index, ListItemModel::selectedFlag); }
+    int getNumSlots() const noexcept { return model.getNumSlots(); }
+
+    /** Selects the index alone when it holds a text, and scrolls to it. */
+    void moveTo (int index);
 
     QelScrollableListCtrl& list;
-    const juce::OwnedArray<ScrollableListCell>& cells;
+    ListItemModel& model;
     const ListGridLayout& layout;
     bool multiSelect = false;
     bool iconClickEvent = false;

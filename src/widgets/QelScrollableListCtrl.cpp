@@ -12,6 +12,8 @@ QelScrollableListCtrl::QelScrollableListCtrl (int x, int y, int width, int heigh
 
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (true);
+
+    model.onSlotChanged = [this] (int index) { refreshCell (index); };
 }
 
 
@@ -66,12 +68,16 @@ void QelScrollableListCtrl::setArrowKeyNotify (bool on) noexcept
 
 void QelScrollableListCtrl::clearReservedNames()
 {
+    reservedNames.clear();
+
     for (auto* cell : cells)
         cell->getNameEditor().clearReservedNames();
 }
 
 void QelScrollableListCtrl::addReservedName (const juce::String& name)
 {
+    reservedNames.add (name);
+
     for (auto* cell : cells)
         cell->getNameEditor().addReservedName (name);
 }
@@ -85,12 +91,32 @@ void QelScrollableListCtrl::resetCells (const juce::Array<PickerItem*>& items)
     // a search was most of its cost.
     if (items.isEmpty())
     {
-        cells.clear();
+        cellOfSlot.clear();
         spareCells.clear();
+        cells.clear();
         layout.forgetMeasurements();
     }
 
-    buildCells (items);
+    model.setItems (items);
+    rebuild();
+}
+
+void QelScrollableListCtrl::setItems (const juce::Array<PickerItem*>& items)
+{
+    model.setItems (items);
+    model.showItems ({});
+    buildCells();
+}
+
+void QelScrollableListCtrl::showItems (std::vector<int> indices)
+{
+    model.showItems (std::move (indices));
+    rebuild();
+}
+
+void QelScrollableListCtrl::rebuild()
+{
+    buildCells();
     viewport.setViewPosition (0, 0);
     selection.resetAnchor();
 
@@ -114,35 +140,31 @@ void QelScrollableListCtrl::computeGrid (int count)
     }
 }
 
-void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
+void QelScrollableListCtrl::buildCells()
 {
     const juce::ScopedValueSetter<bool> placing (building, true);
     dragAndDrop.forgetDraggedCell();
-    layout.fitCells (items, style.getNumberFontAtHeight(), style.getPlainNameFontAtHeight(), style.getFontHeight());
-    computeGrid (items.size());
 
-    const auto rowCount = layout.getRowCount(), columnCount = layout.getColumnCount();
-    setCellCount (rowCount * columnCount);
-    cellDress.assign ((size_t) cells.size(), placedEmpty);
+    int numberWidth = 0, nameWidth = 0;
+    model.measureShownTexts (style.getNumberFontAtHeight(), style.getPlainNameFontAtHeight(), numberWidth, nameWidth);
+    layout.fitCells (numberWidth, nameWidth, style.getFontHeight(), model.getNumShown());
+    computeGrid (model.getNumShown());
+    model.setSlotCount (layout.getRowCount() * layout.getColumnCount());
 
-    // Every cell gets its item and place; fonts, colours, icon and columns follow only when a
-    // cell is shown or handed out (dressCell()).
-    for (int column = 0; column < columnCount; ++column)
+    // The model's items may have moved: every cell gets its slot again, the one of the same
+    // index, so that a cell with the keyboard focus keeps it.
+    const auto previous = std::exchange (cellOfSlot, std::vector<ScrollableListCell*> ((size_t) model.getNumSlots()));
+
+    for (int index = 0; index < (int) previous.size(); ++index)
     {
-        for (int row = 0; row < rowCount; ++row)
+        if (auto* cell = previous[(size_t) index])
         {
-            const auto index = row + rowCount * column;
-            auto* cell = cells.getUnchecked (index);
-            const auto* item = index < items.size() ? items.getUnchecked (index) : nullptr;
-            cell->resetForReuse (row, column, item);
-            cell->setBounds (layout.getCellBounds (row, column));
-            cell->setScale (scale, false);
+            spareCells.add (cell);
 
-            // A cell with an item keeps the item's own editable flag.
-            if (item != nullptr)
-                cellDress[(size_t) index] = placedWithItem;
+            if (index < model.getNumSlots())
+                bindCell (index);
             else
-                cell->setEditable (style.areCellsEditable());
+                releaseCell (*cell);
         }
     }
 
@@ -150,45 +172,82 @@ void QelScrollableListCtrl::buildCells (const juce::Array<PickerItem*>& items)
     updateShownCells();
 }
 
-ScrollableListCell* QelScrollableListCtrl::dressCell (int index) const
+ScrollableListCell* QelScrollableListCtrl::findCell (int index) const
 {
-    auto* cell = cells[index];
+    return juce::isPositiveAndBelow (index, (int) cellOfSlot.size()) ? cellOfSlot[(size_t) index] : nullptr;
+}
 
-    if (cell == nullptr || cellDress[(size_t) index] == dressed)
-        return cell;
+ScrollableListCell* QelScrollableListCtrl::bindCell (int index)
+{
+    auto* cell = spareCells.removeAndReturn (spareCells.size() - 1);
 
-    const auto hasItem = cellDress[(size_t) index] == placedWithItem;
-    cellDress[(size_t) index] = dressed;
-    style.dress (*cell, hasItem);
+    if (cell == nullptr)
+    {
+        cell = cells.add (new ScrollableListCell());
+        cell->addChangeListener (this);
+        cell->setVisible (true);
+    }
+
+    const auto rowCount = layout.getRowCount();
+    const auto row = rowCount > 0 ? index % rowCount : 0;
+    const auto column = rowCount > 0 ? index / rowCount : 0;
+    cell->resetForReuse (model, index);
+    cell->setBounds (layout.getCellBounds (row, column));
+    cell->setScale (scale, false);
+    cell->setEnabled (isEnabled());
+
+    // A cell with an item keeps the item's own editable flag.
+    const auto holdsItem = model.slotHoldsItem (index);
+
+    if (! holdsItem)
+        cell->getSlot().setEditable (style.areCellsEditable());
+
+    style.dress (*cell, holdsItem);
+
+    for (const auto& name : reservedNames)
+        cell->getNameEditor().addReservedName (name);
+
+    cellOfSlot[(size_t) index] = cell;
+    refreshCell (index);
     return cell;
 }
 
-void QelScrollableListCtrl::setCellCount (int count)
+void QelScrollableListCtrl::releaseCell (ScrollableListCell& cell)
 {
-    // Cells join the content only once the view shows them (updateShownCells()).
-    while (cells.size() > count)
-    {
-        auto* cell = cells.removeAndReturn (cells.size() - 1);
+    if (cell.getParentComponent() == &content)
+        content.removeChildComponent (&cell);
 
-        if (cell->getParentComponent() == &content)
-            content.removeChildComponent (cell);
+    const auto index = cell.getSlot().getIndex();
 
-        spareCells.add (cell);
-    }
+    if (findCell (index) == &cell)
+        cellOfSlot[(size_t) index] = nullptr;
 
-    while (cells.size() < count)
-    {
-        auto* cell = spareCells.removeAndReturn (spareCells.size() - 1);
+    spareCells.addIfNotAlreadyThere (&cell);
+}
 
-        if (cell == nullptr)
-        {
-            cell = new ScrollableListCell (0, 0);
-            cell->addChangeListener (this);
-            cell->setVisible (true);
-        }
+void QelScrollableListCtrl::refreshCell (int index)
+{
+    auto* cell = findCell (index);
 
-        cells.add (cell);
-    }
+    if (cell == nullptr)
+        return;
+
+    const auto colours = model.getSlotColours (index);
+    auto& painter = cell->getPainter();
+
+    if (! colours.number.isTransparent())
+        painter.setNumberColour (colours.number);
+
+    if (! colours.name.isTransparent())
+        painter.setTextColour (colours.name);
+
+    if (! colours.nameSelected.isTransparent())
+        painter.setNameSelectedColour (colours.nameSelected);
+
+    if (! colours.nameHover.isTransparent())
+        painter.setNameHoverColour (colours.nameHover);
+
+    cell->repaint();
 }
 
 bool QelScrollableListCtrl::mustStayInContent (ScrollableListCell& cell) const
@@ -203,24 +262,14 @@ void QelScrollableListCtrl::updateShownCells()
 
     const auto view = viewport.getViewArea();
 
-    // A cell that stays may have been placed again by a build since it was dressed.
-    for (int i = content.getNumChildComponents(); --i >= 0;)
-    {
-        auto* cell = dynamic_cast<ScrollableListCell*> (content.getChildComponent (i));
-
-        if (cell == nullptr)
-            continue;
-
-        if (cell->getBounds().intersects (view) || mustStayInContent (*cell))
-            dressCell (getCellIndex (cell));
-        else
-            content.removeChildComponent (i);
-    }
+    for (auto* cell : cellOfSlot)
+        if (cell != nullptr && ! cell->getBounds().intersects (view) && ! mustStayInContent (*cell))
+            releaseCell (*cell);
 
     const auto rowCount = layout.getRowCount(), columnCount = layout.getColumnCount();
     const auto cellWidth = layout.getCellWidth(), cellHeight = layout.getCellHeight();
 
-    if (cells.isEmpty() || rowCount <= 0 || cellWidth <= 0 || cellHeight <= 0)
+    if (model.getNumSlots() == 0 || rowCount <= 0 || cellWidth <= 0 || cellHeight <= 0)
         return;
 
     // Cell (row, column) covers x from column * cellWidth and y from row * cellHeight + 1.
@@ -234,26 +283,34 @@ void QelScrollableListCtrl::updateShownCells()
         for (int row = firstRow; row <= lastRow; ++row)
         {
             const auto index = row + rowCount * column;
-            auto* cell = cells[index];
 
-            if (cell != nullptr && cell->getParentComponent() != &content && cell->getBounds().intersects (view))
-                content.addAndMakeVisible (dressCell (index));
+            if (index >= model.getNumSlots() || ! layout.getCellBounds (row, column).intersects (view))
+                continue;
+
+            auto* cell = findCell (index);
+
+            if (cell == nullptr)
+                cell = bindCell (index);
+
+            if (cell->getParentComponent() != &content)
+                content.addAndMakeVisible (cell);
         }
     }
 }
 
 void QelScrollableListCtrl::relayoutCells()
 {
-    computeGrid (cells.size());
+    computeGrid (model.getNumSlots());
     const auto rowCount = layout.getRowCount();
 
-    for (int index = 0; index < cells.size(); ++index)
+    for (int index = 0; index < (int) cellOfSlot.size(); ++index)
     {
-        const auto row = rowCount > 0 ? index % rowCount : 0;
-        const auto column = rowCount > 0 ? index / rowCount : 0;
-        auto* cell = cells.getUnchecked (index);
-        cell->setGridPosition (row, column);
-        cell->setTopLeftPosition (layout.getCellBounds (row, column).getPosition());
+        if (auto* cell = cellOfSlot[(size_t) index])
+        {
+            const auto row = rowCount > 0 ? index % rowCount : 0;
+            const auto column = rowCount > 0 ? index / rowCount : 0;
+            cell->setTopLeftPosition (layout.getCellBounds (row, column).getPosition());
+        }
     }
 
     updateShownCells();
@@ -265,19 +322,30 @@ int QelScrollableListCtrl::getCellIndex (const ScrollableListCell* cell) const
     if (cell == nullptr)
         return -1;
 
-    int row = 0, column = 0, index = -1;
-    cell->getGridPosition (row, column);
-    return layout.getIndexAt (row, column, index) ? index : -1;
+    const auto index = cell->getSlot().getIndex();
+    return findCell (index) == cell ? index : -1;
 }
 
 int QelScrollableListCtrl::getNumNonEmptyCells() const
 {
-    return (int) std::count_if (cells.begin(), cells.end(), [] (auto* cell) { return cell->isNonEmpty(); });
+    auto count = 0;
+
+    for (int index = 0; index < model.getNumSlots(); ++index)
+        if (model.isSlotNonEmpty (index))
+            ++count;
+
+    return count;
 }
 
-ScrollableListCell* QelScrollableListCtrl::getCell (int index) const
+ScrollableListCell* QelScrollableListCtrl::getCell (int index)
 {
-    return dressCell (index);
+    if (! juce::isPositiveAndBelow (index, model.getNumSlots()))
+        return nullptr;
+
+    if (auto* cell = findCell (index))
+        return cell;
+
+    return bindCell (index);
 }
 
 int QelScrollableListCtrl::getVisibleRowCount() const
@@ -320,11 +388,18 @@ void QelScrollableListCtrl::postCellEvent (ScrollableListCell* cell, int code)
 
 void QelScrollableListCtrl::scrollToCell (ScrollableListCell* cell)
 {
-    if (cell == nullptr)
+    scrollToSlot (getCellIndex (cell));
+}
+
+void QelScrollableListCtrl::scrollToSlot (int index)
+{
+    const auto rowCount = layout.getRowCount();
+
+    if (! juce::isPositiveAndBelow (index, model.getNumSlots()) || rowCount <= 0)
         return;
 
     const auto contentPosition = content.getPosition();
-    const auto area = cell->getBounds() + contentPosition;
+    const auto area = layout.getCellBounds (index % rowCount, index / rowCount) + contentPosition;
     const auto visibleWidth = viewport.getMaximumVisibleWidth();
     const auto visibleHeight = viewport.getMaximumVisibleHeight();
 
@@ -352,27 +427,17 @@ void QelScrollableListCtrl::refitCells()
     if (! autoRefit)
         return;
 
-    auto* selected = selection.getFirstSelectedCell();
-    const auto hadSelection = selected != nullptr;
-    const auto selectedValue = hadSelection ? selected->getValue() : 0;
+    const auto selected = selection.getFirstSelectedIndex();
+    const auto hadSelection = selected >= 0;
+    const auto selectedValue = hadSelection ? model.getSlotItem (selected)->value : 0;
 
-    juce::OwnedArray<PickerItem> copies;
-    juce::Array<PickerItem*> items;
-
-    for (auto* cell : cells)
-    {
-        auto* copy = copies.add (new PickerItem());
-        cell->getItem (*copy);
-        items.add (copy);
-    }
-
-    resetCells (items);
+    showItems (model.getShownIndices());
 
     // The owners' item values are cell indices; any other value finds no cell to select.
-    if (hadSelection && juce::isPositiveAndBelow (selectedValue, cells.size()))
+    if (hadSelection && juce::isPositiveAndBelow (selectedValue, model.getNumSlots()))
     {
         selection.setCellSelected (selectedValue, true, true, false);
-        scrollToCell (selection.getFirstSelectedCell());
+        scrollToSlot (selectedValue);
     }
 }
 
@@ -385,10 +450,12 @@ void QelScrollableListCtrl::changeListenerCallback (juce::ChangeBroadcaster* sou
     if (cell == nullptr || ! cells.contains (cell))
         return;
 
+    const auto index = cell->getSlot().getIndex();
+
     for (const auto& event : cell->takePostedEvents())
     {
-        // Handling an event can rebuild the cells.
-        if (! cells.contains (cell))
+        // Handling an event can rebuild the cells or scroll this one away.
+        if (getCellIndex (cell) != index)
             return;
 
         handleCellEvent (cell, event);
@@ -416,10 +483,10 @@ bool QelScrollableListCtrl::keyPressed (const juce::KeyPress& key)
     if (! isEnabled())
         return false;
 
-    auto* before = selection.getFirstSelectedCell();
+    const auto before = selection.getFirstSelectedIndex();
     const auto code = key.getKeyCode();
     const auto ctrl = key.getModifiers().isCtrlDown();
-    ScrollableListCell* moved = nullptr;
+    auto moved = -1;
 
     if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
     {
@@ -445,7 +512,7 @@ bool QelScrollableListCtrl::keyPressed (const juce::KeyPress& key)
         if (returnKeyEvent == 0 || selection.getNumSelected() != 1)
             return false;
 
-        postCellEvent (selection.getFirstSelectedCell(), returnKeyEvent);
+        postEvent (returnKeyEvent);
         return true;
     }
     else if (code == juce::KeyPress::spaceKey)
@@ -461,8 +528,8 @@ bool QelScrollableListCtrl::keyPressed (const juce::KeyPress& key)
         return false;
     }
 
-    if (arrowKeyNotify && moved != before)
-        postCellEvent (moved, arrowKeyEvent);
+    if (arrowKeyNotify && moved >= 0 && moved != before)
+        postEvent (arrowKeyEvent);
 
     return true;
 }
@@ -482,5 +549,5 @@ void QelScrollableListCtrl::filesDropped (const juce::StringArray& files, int, i
 //==============================================================================
 void QelScrollableListCtrl::paint (juce::Graphics& g)
 {
-    style.paintList (g, ! cells.isEmpty());
+    style.paintList (g, model.getNumSlots() > 0);
 }

@@ -3,6 +3,7 @@
 #include "widgets/ListCellStyle.h"
 #include "widgets/ListDragAndDrop.h"
 #include "widgets/ListGridLayout.h"
+#include "widgets/ListItemModel.h"
 #include "widgets/ListSelection.h"
 #include "widgets/ScrollableListCell.h"
 
@@ -10,13 +11,14 @@
 
 /**
     The scrollable grid of named slots through which the user picks or manages many numbered
-    items: one ScrollableListCell per grid position inside a viewport, filled from an array of
-    PickerItem records.
+    items: a model of PickerItem records (ListItemModel) shown in a grid of slots inside a
+    viewport.
 
-    Only the cells that the viewport shows (and a cell that has the keyboard focus, edits its
-    name or is being dragged) are children of the content; the others keep their item, place and
-    state outside it until a scroll shows them. A list of many thousand items thus lays out and
-    paints no more cells than fit on the screen.
+    As in ListBox, cell components exist only for the slots that the viewport shows (and for a
+    cell that has the keyboard focus, edits its name or is being dragged, or that getCell()
+    handed out since the view last changed); a scroll gives the cells that leave the view to the
+    slots that enter it. Everything a cell shows lives in the model, so a list of many thousand
+    items lays out, paints and keeps no more cells than fit on the screen.
 
     The list owns its collaborators as ListBox does: the grid of cells (ListGridLayout), the
     look of the cells and the list (ListCellStyle), the selection model with its mouse handling
@@ -102,9 +104,29 @@ public:
         top-left corner, resets the anchor and takes the focus (unless it does not want it now). */
     void resetCells (const juce::Array<PickerItem*>& items);
 
-    int getNumCells() const noexcept { return cells.size(); }
-    /** The cell at the index, ready to be read or drawn; null outside the grid. */
-    ScrollableListCell* getCell (int index) const;
+    /** Keeps copies of the items (a null item leaves its cell empty) for showItems(), and
+        shows none of them until then. */
+    void setItems (const juce::Array<PickerItem*>& items);
+
+    /** Fills the grid anew with the kept items at the indices, in their order, without copying
+        them; scrolls, resets the anchor and takes the focus as resetCells() does. */
+    void showItems (std::vector<int> indices);
+
+    /** The items the list keeps and the order it shows them in. An owner that changes an item
+        shows the items again. */
+    ListItemModel& getModel() noexcept { return model; }
+    const ListItemModel& getModel() const noexcept { return model; }
+
+    /** The number of slots of the grid: the shown items and the empty slots after them. */
+    int getNumCells() const noexcept { return model.getNumSlots(); }
+
+    /** The cell that shows the slot at the index, ready to be read or drawn; null outside the
+        grid. A slot outside the view gets a cell until the view next changes: whoever keeps
+        slots' states reads them from the model or the selection instead. */
+    ScrollableListCell* getCell (int index);
+
+    /** The cell components in existence: those that show slots and those kept for reuse. */
+    int getNumCellObjects() const noexcept { return cells.size(); }
 
     /** The cell's index, or -1 for none or a cell outside the grid. */
     int getCellIndex (const ScrollableListCell* cell) const;
@@ -119,6 +141,9 @@ public:
 
     /** Scrolls the least distance that shows the cell, its left and top edges first. */
     void scrollToCell (ScrollableListCell* cell);
+
+    /** Scrolls the least distance that shows the slot at the index, as scrollToCell() does. */
+    void scrollToSlot (int index);
 
     //==============================================================================
     /** The last event code. */
@@ -179,34 +204,48 @@ private:
     /** Passes one input of a cell to the handler of its kind. */
     void handleCellEvent (ScrollableListCell* cell, const ScrollableListCell::PostedEvent& event);
 
-    /** With auto refit on: rebuilds the cells from copies of their items, measuring the texts
+    /** With auto refit on: rebuilds the cells from their items, measuring the changed texts
         again, and keeps the selected item's cell selected. */
     void refitCells();
 
-    void buildCells (const juce::Array<PickerItem*>& items);
+    /** Puts the model's shown items into the grid, then scrolls, resets the anchor and takes
+        the focus. */
+    void rebuild();
 
-    /** Gives the grid exactly count cells in the content, taking spare cells (or new ones)
-        and putting surplus ones aside as spares. */
-    void setCellCount (int count);
+    /** Lays the grid out for the model's shown items; a cell that showed a slot shows the slot
+        of the same index again when there is one. */
+    void buildCells();
 
-    /** Makes the cells inside the viewport's view (and those that must stay) the content's
-        children, and takes every other cell out of it. */
+    /** The cell showing the slot, or null. */
+    ScrollableListCell* findCell (int index) const;
+
+    /** Gives a cell kept for reuse (or a new one) the slot: its item and states, place, look,
+        colours and reserved names. The cell is not put into the content. */
+    ScrollableListCell* bindCell (int index);
+
+    /** Takes the cell out of the content and keeps it for reuse. */
+    void releaseCell (ScrollableListCell& cell);
+
+    /** Gives the cell the slot's own colours and repaints it. */
+    void refreshCell (int index);
+
+    /** Puts the cells of the slots inside the viewport's view into the content, and releases
+        every other cell unless it must stay. */
     void updateShownCells();
     bool mustStayInContent (ScrollableListCell& cell) const;
-
-    /** Gives the cell the style's fonts, colours, icon, columns and edit restrictions, once per
-        build, and returns it (null outside the grid). */
-    ScrollableListCell* dressCell (int index) const;
 
     /** Counts the rows and columns for count cells and sizes the content to them. */
     void computeGrid (int count);
 
-    juce::OwnedArray<ScrollableListCell> cells;
-    juce::OwnedArray<ScrollableListCell> spareCells; ///< out of the content, reset when used again
+    ListItemModel model;
+    juce::OwnedArray<ScrollableListCell> cells; ///< every cell component, showing a slot or kept for reuse
+    std::vector<ScrollableListCell*> cellOfSlot; ///< per slot: the cell that shows it, or null
+    juce::Array<ScrollableListCell*> spareCells; ///< cells kept for reuse
+    juce::StringArray reservedNames;
     ListGridLayout layout;
-    ListCellStyle style { *this, cells, layout };
-    ListSelection selection { *this, cells, layout };
-    ListDragAndDrop dragAndDrop { *this, cells, layout };
+    ListCellStyle style { *this, cells, layout, model };
+    ListSelection selection { *this, model, layout };
+    ListDragAndDrop dragAndDrop { *this, model, layout };
     bool autoRefit = false;
     int lastEvent = 0;
     std::optional<int> pressedValue;
@@ -216,15 +255,6 @@ private:
     int returnKeyEvent = activateEvent;
     bool spaceKeyEvent = true;
     RefitRequest refitRequest { *this };
-
-    /** How far each cell has been prepared since the last build. */
-    enum CellDress : juce::uint8
-    {
-        placedEmpty,
-        placedWithItem,
-        dressed
-    };
-    mutable std::vector<CellDress> cellDress;
 
     bool building = false;
     ListViewport viewport { *this };

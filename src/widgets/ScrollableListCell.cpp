@@ -4,23 +4,21 @@
 
 #include <utility>
 
-ScrollableListCell::ScrollableListCell (int rowIndex, int columnIndex)
-    : row (rowIndex)
-    , column (columnIndex)
-    , nameEditor (*this,
+ScrollableListCell::ScrollableListCell()
+    : nameEditor (*this,
                   [this] (const juce::String& name)
                   {
-                      item.nameText = name;
+                      slot.setName (name);
                       postEvent (nameEditedEvent, false);
                   })
 {
     setWantsKeyboardFocus (true);
 }
 
-void ScrollableListCell::resetForReuse (int newRow, int newColumn, const PickerItem* newItem)
+void ScrollableListCell::resetForReuse (ListItemModel& model, int index)
 {
-    // A list resets thousands of cells on every keystroke of a search, so only what a cell
-    // changed since its last reset is touched, and the item is replaced once.
+    // A list rebinds its shown cells on every keystroke of a search, so only what a cell
+    // changed since its last reset is touched.
     nameEditor.resetForReuse();
 
     if (dragStarted || cursorMode != noDrop)
@@ -32,18 +30,9 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn, const PickerI
         eventValue = false;
     }
 
-    row = newRow;
-    column = newColumn;
-    if (newItem != nullptr)
-        item = *newItem;
-    else
-        item = PickerItem();
-
+    slot.show (model, index);
     painter.resetForReuse();
-    current = false;
     hover = false;
-    selected = false;
-    dropHighlight = false;
     acceptsFiles = true;
     insertPosition = insertOnto;
     dragStarted = false;
@@ -56,36 +45,9 @@ void ScrollableListCell::resetForReuse (int newRow, int newColumn, const PickerI
 }
 
 //==============================================================================
-void ScrollableListCell::setItem (const PickerItem* newItem)
-{
-    // The item's icon goes with the item; a cell that draws it keeps it.
-    if (painter.drawsItemIcon())
-        painter.keepIcon (std::move (item.icon));
-
-    if (newItem != nullptr)
-        item = *newItem;
-    else
-        item = PickerItem();
-
-    repaint();
-}
-
-void ScrollableListCell::setGridPosition (int newRow, int newColumn)
-{
-    row = newRow;
-    column = newColumn;
-}
-
-void ScrollableListCell::getGridPosition (int& rowOut, int& columnOut) const noexcept
-{
-    rowOut = row;
-    columnOut = column;
-}
-
 void ScrollableListCell::setTexts (const juce::String& numberText, const juce::String& nameText)
 {
-    item.numberText = numberText;
-    item.nameText = nameText;
+    slot.storeTexts (numberText, nameText);
 
     if (getWidth() < painter.getNeededWidth (numberText, nameText))
         postEvent (textsTooWideEvent, false);
@@ -93,31 +55,7 @@ void ScrollableListCell::setTexts (const juce::String& numberText, const juce::S
     repaint();
 }
 
-void ScrollableListCell::getTexts (juce::String& numberText, juce::String& nameText) const
-{
-    numberText = item.numberText;
-    nameText = item.nameText;
-}
-
 //==============================================================================
-void ScrollableListCell::setSelected (bool shouldBeSelected)
-{
-    if (selected != shouldBeSelected)
-    {
-        selected = shouldBeSelected;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setCurrent (bool shouldBeCurrent)
-{
-    if (current != shouldBeCurrent)
-    {
-        current = shouldBeCurrent;
-        repaint();
-    }
-}
-
 void ScrollableListCell::setHover (bool shouldHover)
 {
     if (hover != shouldHover)
@@ -127,72 +65,9 @@ void ScrollableListCell::setHover (bool shouldHover)
     }
 }
 
-void ScrollableListCell::setDropHighlight (bool shouldHighlight)
-{
-    if (dropHighlight != shouldHighlight)
-    {
-        dropHighlight = shouldHighlight;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setBold (bool shouldBeBold)
-{
-    if (item.bold != shouldBeBold)
-    {
-        item.bold = shouldBeBold;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setItalic (bool shouldBeItalic)
-{
-    if (item.italic != shouldBeItalic)
-    {
-        item.italic = shouldBeItalic;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setShowIcon (bool shouldShow)
-{
-    if (item.hasIcon != shouldShow)
-    {
-        item.hasIcon = shouldShow;
-        repaint();
-    }
-}
-
-void ScrollableListCell::setMarked (bool shouldBeMarked)
-{
-    item.numberColourSet = shouldBeMarked;
-    item.numberColour = juce::Colour (0xff888888);
-    repaint();
-}
-
-//==============================================================================
-void ScrollableListCell::setNumberBox (bool on, juce::Colour colour)
-{
-    item.colourMarkSet = on;
-    item.colourMark = colour;
-    repaint();
-}
-
-void ScrollableListCell::getNumberBox (bool& on, juce::Colour& colour) const
-{
-    on = item.colourMarkSet;
-    colour = item.colourMark;
-}
-
-//==============================================================================
-void ScrollableListCell::setEditable (bool shouldBeEditable)
-{
-    item.setNameEditFlag (PickerItem::editable, shouldBeEditable);
-}
-
 bool ScrollableListCell::showEditor()
 {
-    if (! isEditable() || ! nameEditor.show (item.nameText))
+    if (! slot.isEditable() || ! nameEditor.show (slot.getItem().nameText))
         return false;
 
     repaint();
@@ -237,9 +112,9 @@ void ScrollableListCell::postEvent (int code, bool value, juce::ModifierKeys mod
 //==============================================================================
 ScrollableListCell::DropMode ScrollableListCell::getDropMode() const
 {
-    const auto swap = item.getCellFlag (PickerItem::swapAllowed);
-    const auto move = item.getCellFlag (PickerItem::moveAllowed);
-    const auto copy = item.getCellFlag (PickerItem::copyAllowed);
+    const auto swap = slot.getItem().getCellFlag (PickerItem::swapAllowed);
+    const auto move = slot.getItem().getCellFlag (PickerItem::moveAllowed);
+    const auto copy = slot.getItem().getCellFlag (PickerItem::copyAllowed);
     const auto modifiers = juce::ModifierKeys::getCurrentModifiers();
     const auto shift = modifiers.isShiftDown(), ctrl = modifiers.isCtrlDown();
 
@@ -264,7 +139,7 @@ void ScrollableListCell::updateInsertPosition (std::optional<juce::Point<int>> d
 {
     auto position = (int) insertOnto;
 
-    if (dragPosition.has_value() && getDropMode() == moveDrop && item.getCellFlag (PickerItem::insertPositions)
+    if (dragPosition.has_value() && getDropMode() == moveDrop && slot.getItem().getCellFlag (PickerItem::insertPositions)
         && getHeight() > 0)
     {
         const auto proportion = (float) dragPosition->y / (float) getHeight();
@@ -328,7 +203,7 @@ void ScrollableListCell::focusLost (FocusChangeType)
 
 void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || ! isNonEmpty())
+    if (! isEnabled() || ! slot.isNonEmpty())
         return;
 
     const auto onIcon = painter.hitTestIcon (e.x, e.y);
@@ -345,8 +220,8 @@ void ScrollableListCell::mouseDown (const juce::MouseEvent& e)
 
 void ScrollableListCell::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isEnabled() || e.mods.isRightButtonDown() || ! item.getCellFlag (PickerItem::dragAndDrop)
-        || ! e.mouseWasDraggedSinceMouseDown() || ! isNonEmpty())
+    if (! isEnabled() || e.mods.isRightButtonDown() || ! slot.getItem().getCellFlag (PickerItem::dragAndDrop)
+        || ! e.mouseWasDraggedSinceMouseDown() || ! slot.isNonEmpty())
         return;
 
     auto* list = findList();
@@ -380,7 +255,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
         setMouseCursor (juce::MouseCursor::NormalCursor);
         repaint();
     }
-    else if (isEnabled() && isNonEmpty())
+    else if (isEnabled() && slot.isNonEmpty())
     {
         const auto onIcon = painter.hitTestIcon (e.x, e.y);
 
@@ -395,7 +270,7 @@ void ScrollableListCell::mouseUp (const juce::MouseEvent& e)
 
 bool ScrollableListCell::keyPressed (const juce::KeyPress& key)
 {
-    if (key.getKeyCode() != juce::KeyPress::returnKey || ! isEnabled() || ! isNonEmpty())
+    if (key.getKeyCode() != juce::KeyPress::returnKey || ! isEnabled() || ! slot.isNonEmpty())
         return false;
 
     postEvent (multiPressEvent, false, key.getModifiers());
@@ -415,7 +290,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
         return;
 
     painter.paint (g, getWidth(), getHeight(),
-                   { selected, current, hover, dropHighlight, insertPosition == insertBefore,
+                   { slot.isSelected(), slot.isCurrent(), hover, slot.isDropHighlighted(), insertPosition == insertBefore,
                      insertPosition == insertAfter },
                    getAlpha());
 }
@@ -423,7 +298,7 @@ void ScrollableListCell::paint (juce::Graphics& g)
 //==============================================================================
 bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 {
-    if (! item.getCellFlag (PickerItem::dragAndDrop) || ! isEnabled() || details.sourceComponent.get() == this)
+    if (! slot.getItem().getCellFlag (PickerItem::dragAndDrop) || ! isEnabled() || details.sourceComponent.get() == this)
         return false;
 
     auto* list = findList();
@@ -441,13 +316,13 @@ bool ScrollableListCell::isInterestedInDragSource (const SourceDetails& details)
 
 void ScrollableListCell::itemDragEnter (const SourceDetails& details)
 {
-    setDropHighlight (true);
+    slot.setDropHighlight (true);
     updateInsertPosition (details.localPosition);
 }
 
 void ScrollableListCell::itemDragMove (const SourceDetails& details)
 {
-    setDropHighlight (true);
+    slot.setDropHighlight (true);
     updateInsertPosition (details.localPosition);
 
     int count = 1;
@@ -466,7 +341,7 @@ void ScrollableListCell::itemDragMove (const SourceDetails& details)
 
 void ScrollableListCell::itemDragExit (const SourceDetails&)
 {
-    setDropHighlight (false);
+    slot.setDropHighlight (false);
     updateInsertPosition (std::nullopt);
 
     if (auto* list = findList())
@@ -481,7 +356,7 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
         if (auto* list = findList())
             list->getDragAndDrop().cellDropped (this, source, mode, insertPosition);
 
-    setDropHighlight (false);
+    slot.setDropHighlight (false);
     updateInsertPosition (std::nullopt);
 }
 
@@ -489,20 +364,20 @@ void ScrollableListCell::itemDropped (const SourceDetails& details)
 bool ScrollableListCell::isInterestedInFileDrag (const juce::StringArray& files)
 {
     auto* list = findList();
-    return acceptsFiles && isEnabled() && isNonEmpty() && ! files.isEmpty() && list != nullptr
+    return acceptsFiles && isEnabled() && slot.isNonEmpty() && ! files.isEmpty() && list != nullptr
         && list->getDragAndDrop().isDragAndDropEnabled();
 }
 
 void ScrollableListCell::fileDragEnter (const juce::StringArray&, int, int)
 {
     if (acceptsFiles)
-        setDropHighlight (true);
+        slot.setDropHighlight (true);
 }
 
 void ScrollableListCell::fileDragMove (const juce::StringArray& files, int x, int y)
 {
     if (acceptsFiles)
-        setDropHighlight (true);
+        slot.setDropHighlight (true);
 
     if (auto* list = findList())
     {
@@ -515,7 +390,7 @@ void ScrollableListCell::fileDragMove (const juce::StringArray& files, int x, in
 void ScrollableListCell::fileDragExit (const juce::StringArray&)
 {
     if (acceptsFiles)
-        setDropHighlight (false);
+        slot.setDropHighlight (false);
 
     if (auto* list = findList())
         list->getDragAndDrop().highlightDropRange (this, 0, false);
@@ -523,7 +398,7 @@ void ScrollableListCell::fileDragExit (const juce::StringArray&)
 
 void ScrollableListCell::filesDropped (const juce::StringArray& files, int, int)
 {
-    setDropHighlight (false);
+    slot.setDropHighlight (false);
 
     if (isInterestedInFileDrag (files))
     {

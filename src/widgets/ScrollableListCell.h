@@ -3,6 +3,7 @@
 #include "skin/QELResizableComponent.h"
 #include "widgets/ListCellNameEditor.h"
 #include "widgets/ListCellPainter.h"
+#include "widgets/ListCellSlot.h"
 #include "widgets/picker/PickerItem.h"
 
 #include <optional>
@@ -11,8 +12,9 @@
 class QelScrollableListCtrl;
 
 /**
-    One slot of a QelScrollableListCtrl: a copy of one PickerItem with the cell's selected,
-    current, hover and drop-highlight states. Its ListCellPainter draws it as an optional icon, a
+    The view of one slot of a QelScrollableListCtrl's model (ListCellSlot): the slot's
+    PickerItem with its selected, current and drop-highlight states, which the model keeps, and
+    the cell's hover. Its ListCellPainter draws it as an optional icon, a
     number text and a name text in three columns; its ListCellNameEditor edits the name in place
     and refuses the cell's reserved names.
 
@@ -63,73 +65,33 @@ public:
         insertAfter
     };
 
-    /** An empty cell at the grid position, with a hidden name editor; it wants keyboard focus. */
-    ScrollableListCell (int row, int column);
+    /** An empty cell with a hidden name editor, showing a slot of its own; it wants keyboard
+        focus. */
+    ScrollableListCell();
 
-    /** Puts the cell back into the state of a new cell at the grid position, as its list does
-        when it reuses the cell for another item: no icon, selection, hover, highlight, event,
-        reserved names or dropped files, and the name editor closed without a change. The cell
-        then holds a copy of the item (its icon shared), or the default item without one. */
-    void resetForReuse (int newRow, int newColumn, const PickerItem* newItem = nullptr);
+    /** Puts the cell back into the state of a new cell, as its list does when it reuses the
+        cell for another slot: no icon, hover, event, reserved names or dropped files, and the
+        name editor closed without a change. The cell then shows the model's slot. */
+    void resetForReuse (ListItemModel& model, int index);
 
-    //==============================================================================
-    /** Resets the item to the default item, then copies the given one (with a clone of its
-        icon) when there is one. */
-    void setItem (const PickerItem* newItem);
-    void getItem (PickerItem& copy) const { copy = item; }
-    const PickerItem& getItem() const noexcept { return item; }
-    int getValue() const noexcept { return item.value; }
-
-    void setGridPosition (int newRow, int newColumn);
-    void getGridPosition (int& rowOut, int& columnOut) const noexcept;
+    /** The slot the cell shows: its item and its selected, current and drop-highlight flags. */
+    ListCellSlot& getSlot() noexcept { return slot; }
+    const ListCellSlot& getSlot() const noexcept { return slot; }
 
     /** Stores both texts; when the cell is narrower than the number's width plus the name's
         width with a trailing "W", posts textsTooWideEvent. */
     void setTexts (const juce::String& numberText, const juce::String& nameText);
-    void getTexts (juce::String& numberText, juce::String& nameText) const;
-    bool isNonEmpty() const noexcept { return item.numberText.isNotEmpty() || item.nameText.isNotEmpty(); }
-
-    //==============================================================================
-    void setSelected (bool shouldBeSelected);
-    bool isSelected() const noexcept { return selected; }
-
-    /** The owner's current item: its name is drawn bold, and underlined while the painter
-        underlines the current item. */
-    void setCurrent (bool shouldBeCurrent);
-    bool isCurrent() const noexcept { return current; }
 
     void setHover (bool shouldHover);
     bool isHovered() const noexcept { return hover; }
 
-    void setDropHighlight (bool shouldHighlight);
-    bool isDropHighlighted() const noexcept { return dropHighlight; }
-
-    void setBold (bool shouldBeBold);
-    void setItalic (bool shouldBeItalic);
-    void setShowIcon (bool shouldShow);
-
-    /** The item's mark: the number drawn in grey (0xFF888888). */
-    void setMarked (bool shouldBeMarked);
-
-    //==============================================================================
     /** What draws the cell: its fonts, colours, icon and columns. */
     ListCellPainter& getPainter() noexcept { return painter; }
-    const ListCellPainter& getPainter() const noexcept { return painter; }
-
-    /** The rounded box behind the number. */
-    void setNumberBox (bool on, juce::Colour colour);
-    void getNumberBox (bool& on, juce::Colour& colour) const;
-
-    /** Whether the item takes part in drag and drop. */
-    bool isDropTarget() const noexcept { return item.getCellFlag (PickerItem::dragAndDrop); }
 
     /** Whether files may be dropped on the cell (they may by default). */
     void setAcceptsFiles (bool shouldAccept) noexcept { acceptsFiles = shouldAccept; }
 
     //==============================================================================
-    void setEditable (bool shouldBeEditable);
-    bool isEditable() const noexcept { return item.getNameEditFlag (PickerItem::editable); }
-
     /** Opens the name editor on the name text. False when the cell is not editable or the
         editor is open already. */
     bool showEditor();
@@ -207,23 +169,19 @@ private:
     QelScrollableListCtrl* findList() const;
     void setHoverFromMouse();
 
-    int row = 0, column = 0;
-    PickerItem item;
-    bool current = false;
     bool hover = false;
-    bool selected = false;
     int eventCode = 0;
     bool eventValue = false;
     std::vector<PostedEvent> postedEvents;
     juce::CriticalSection eventLock;
     bool acceptsFiles = true;
-    bool dropHighlight = false;
     int insertPosition = insertOnto;
     bool dragStarted = false;
     int cursorMode = noDrop;
     juce::StringArray droppedFiles;
     ListCellNameEditor nameEditor;
-    ListCellPainter painter { *this, item, nameEditor };
+    ListCellPainter painter { *this, nameEditor };
+    ListCellSlot slot { *this, painter };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScrollableListCell)
 };

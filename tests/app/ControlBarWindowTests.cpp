@@ -164,11 +164,9 @@ TEST_F (ControlBarWindowTest, ThePresetPickersSearchFieldKeepsTheFocusWhileTheLi
 
     for (int i = 0; i < list->getNumCells(); ++i)
     {
-        if (auto* cell = list->getCell (i); cell->isNonEmpty())
+        if (auto* cell = list->getCell (i); cell->getSlot().isNonEmpty())
         {
-            PickerItem item;
-            cell->getItem (item);
-            shown.add (item.nameText.trim());
+            shown.add (cell->getSlot().getItem().nameText.trim());
         }
     }
 

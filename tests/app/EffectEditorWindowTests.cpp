@@ -426,7 +426,7 @@ TEST_F (EditorPageWindowTest, TheCabPickerChoosesAUserCabForCab1AndSoloingCab1Di
     picker->applyFilter();
     auto* third = picker->getList()->getCell (2);
     ASSERT_NE (third, nullptr);
-    ASSERT_EQ (third->getValue(), 2 * 1024 + 2);
+    ASSERT_EQ (third->getSlot().getValue(), 2 * 1024 + 2);
     clock.advance (PickerWindow::choiceGuardMs + 1);
     // The list hears the press before the release, as between the two events of a real click;
     // the press chooses and closes the picker, its cell with it.

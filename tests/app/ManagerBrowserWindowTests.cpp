@@ -112,11 +112,11 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
         juce::StringArray shown;
 
         for (int i = 0; i < rows().getNumCells(); ++i)
-            if (auto* cell = rows().getCell (i); cell != nullptr && cell->isNonEmpty())
+            if (auto* cell = rows().getCell (i); cell != nullptr && cell->getSlot().isNonEmpty())
             {
                 juce::String number, name;
-                cell->getTexts (number, name);
-                shown.add (name.trim() + (cell->getItem().hasIcon ? "*" : ""));
+                cell->getSlot().getTexts (number, name);
+                shown.add (name.trim() + (cell->getSlot().getItem().hasIcon ? "*" : ""));
             }
 
         return shown.joinIntoString (",");
@@ -127,7 +127,7 @@ struct ManagerBrowserWindowTest : public SimulatedWindowTest
         juce::StringArray selected;
 
         for (int i = 0; i < rows().getNumCells(); ++i)
-            if (rows().getCell (i)->isSelected())
+            if (rows().getCell (i)->getSlot().isSelected())
                 selected.add (juce::String (i));
 
         return selected.joinIntoString (",");
@@ -186,7 +186,7 @@ TEST_F (ManagerBrowserWindowTest, AWavDroppedOnTheBrowserAndDraggedOntoAUserSlot
     const auto before = userCab (slot), neighbour = userCab (slot + 1);
     dragThroughPeer (*rows().getCell (0), *slots().getCell (slot));
     juce::String number, name;
-    slots().getCell (slot)->getTexts (number, name);
+    slots().getCell (slot)->getSlot().getTexts (number, name);
     EXPECT_EQ (name, "Warm Room");
     EXPECT_EQ (slots().getCell (slot)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
     EXPECT_EQ (userCab (slot), before) << "nothing is written before Save";

@@ -44,8 +44,8 @@ struct ManagerJobsWindowTest : public SimulatedWindowTest
         pressOn (*slots().getCell (firstSlot));
         ctrlClickOn (*slots().getCell (secondSlot));
         ASSERT_EQ (slots().getSelection().getNumSelected(), 2);
-        ASSERT_TRUE (slots().getCell (firstSlot)->isSelected());
-        ASSERT_TRUE (slots().getCell (secondSlot)->isSelected());
+        ASSERT_TRUE (slots().getCell (firstSlot)->getSlot().isSelected());
+        ASSERT_TRUE (slots().getCell (secondSlot)->getSlot().isSelected());
     }
 
     ZibManageDialog& manager() const { return *content->getPanels().getManageDialog(); }

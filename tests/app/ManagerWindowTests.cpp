@@ -30,7 +30,7 @@ struct ManagerWindowTest : public SimulatedWindowTest
     juce::String nameAt (int slot) const
     {
         juce::String number, name;
-        slots().getCell (slot)->getTexts (number, name);
+        slots().getCell (slot)->getSlot().getTexts (number, name);
         return name;
     }
 
@@ -246,7 +246,7 @@ TEST_F (ManagerWindowTest, EmptyUserCabSlotsCarryNoChangedMarkWhenTheCabsOpen)
 
         ++empty;
 
-        if (slots().getCell (slot)->getItem().hasIcon)
+        if (slots().getCell (slot)->getSlot().getItem().hasIcon)
             ++marked;
     }
 

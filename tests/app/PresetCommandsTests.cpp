@@ -135,7 +135,7 @@ struct PresetCommandsTest : public SimulatedWindowTest
         ScrollableListCell* cell = nullptr;
 
         for (int i = 0; i < list->getNumCells() && cell == nullptr; ++i)
-            if (list->getCell (i)->isNonEmpty() && list->getCell (i)->getValue() == preset)
+            if (list->getCell (i)->getSlot().isNonEmpty() && list->getCell (i)->getSlot().getValue() == preset)
                 cell = list->getCell (i);
 
         ASSERT_NE (cell, nullptr) << preset;

@@ -120,7 +120,7 @@ struct ExchangeHandOffTest : public KR5DeviceTest
         auto* list = picker().getList();
 
         for (int i = 0; i < list->getNumCells(); ++i)
-            if (auto* cell = list->getCell (i); cell != nullptr && cell->isNonEmpty() && cell->getValue() == value)
+            if (auto* cell = list->getCell (i); cell != nullptr && cell->getSlot().isNonEmpty() && cell->getSlot().getValue() == value)
             {
                 list->getSelection().cellClicked (cell, false, {});
                 pump();

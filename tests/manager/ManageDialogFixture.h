@@ -29,16 +29,12 @@ struct RecordingListener final : public ManagerListener
 
 inline juce::String nameOf (const QelScrollableListCtrl& list, int index)
 {
-    juce::String number, name;
-    list.getCell (index)->getTexts (number, name);
-    return name;
+    return list.getModel().getSlotItem (index)->nameText;
 }
 
 inline juce::String numberOf (const QelScrollableListCtrl& list, int index)
 {
-    juce::String number, name;
-    list.getCell (index)->getTexts (number, name);
-    return number;
+    return list.getModel().getSlotItem (index)->numberText;
 }
 } // namespace ManageDialogTesting
 

@@ -133,7 +133,7 @@ TEST_F (ManageEditTest, PasteFillsTheTargetsItsSelectionAllows)
             EXPECT_EQ (p.items.getFlags (slot), ManageListItem::modified);
             EXPECT_TRUE (name (slot).startsWith ("Clip "));
             EXPECT_TRUE (isModifiedLook (slot));
-            EXPECT_TRUE (list().getCell (slot)->getItem().hasIcon) << "the changed marker";
+            EXPECT_TRUE (list().getCell (slot)->getSlot().getItem().hasIcon) << "the changed marker";
         }
     }
 }
@@ -219,8 +219,8 @@ TEST_F (ManageEditTest, DropsMoveCopyAndSwapSlots)
     drop ({ 2 }, 5, ScrollableListCell::swapDrop);
     EXPECT_EQ (name (2), "Old 5");
     EXPECT_EQ (name (5), "Old 2");
-    EXPECT_TRUE (list().getCell (5)->getItem().colourMarkSet) << "the colour tag goes with the name";
-    EXPECT_FALSE (list().getCell (2)->getItem().colourMarkSet);
+    EXPECT_TRUE (list().getCell (5)->getSlot().getItem().colourMarkSet) << "the colour tag goes with the name";
+    EXPECT_FALSE (list().getCell (2)->getSlot().getItem().colourMarkSet);
     EXPECT_EQ (numberOf (list(), 2).trim(), "2") << "each keeps its number";
     EXPECT_TRUE (isModifiedLook (2) && isModifiedLook (5));
 
@@ -304,8 +304,8 @@ TEST_F (ManageEditTest, LoadChangesPresetOnlyForAnUnchangedSlot)
     select ({ 6 });
     editor().loadSelectedPreset();
     EXPECT_TRUE (kr5.getOperations().changePreset.isRunning());
-    EXPECT_TRUE (list().getCell (6)->isCurrent());
-    EXPECT_TRUE (list().getCell (6)->isSelected());
+    EXPECT_TRUE (list().getCell (6)->getSlot().isCurrent());
+    EXPECT_TRUE (list().getCell (6)->getSlot().isSelected());
     ASSERT_TRUE (tickUntil ([this]
                             {
                                 kr5.getEvents().dispatchPendingEvent();
@@ -426,14 +426,14 @@ TEST_F (ManageEditTest, APlacedFinedexCabIsDrawnInItalicsUntilItsSlotIsCleared)
         select ({ 1 });
         editor().paste();
         EXPECT_EQ (name (1), "Placed");
-        EXPECT_EQ (list().getCell (1)->getItem().italic, c.italic) << (int) c.tag;
+        EXPECT_EQ (list().getCell (1)->getSlot().getItem().italic, c.italic) << (int) c.tag;
     }
 
     pane().clipboard = { pane().clipboard.front() };
     pane().clipboard.front().data = bytesOf (cabImage ("Placed", SimulatedMemory::finedexTag, 5));
     editor().paste();
-    ASSERT_TRUE (list().getCell (1)->getItem().italic);
+    ASSERT_TRUE (list().getCell (1)->getSlot().getItem().italic);
     editor().clearSelected();
     EXPECT_EQ (name (1), "<EMPTY>");
-    EXPECT_FALSE (list().getCell (1)->getItem().italic);
+    EXPECT_FALSE (list().getCell (1)->getSlot().getItem().italic);
 }

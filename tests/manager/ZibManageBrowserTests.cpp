@@ -74,7 +74,7 @@ protected:
         juce::StringArray selected;
 
         for (int i = 0; i < rows().getNumCells(); ++i)
-            if (rows().getCell (i)->isSelected())
+            if (rows().getCell (i)->getSlot().isSelected())
                 selected.add (juce::String (i));
 
         return selected.joinIntoString (",");
@@ -371,8 +371,8 @@ TEST_F (ManageBrowserTest, BrowserCommandsChangeTheBrowsersState)
         for (int i = 0; i < rows().getNumCells(); ++i)
         {
             juce::String number, name;
-            rows().getCell (i)->getTexts (number, name);
-            shown.add (name + (rows().getCell (i)->getItem().hasIcon ? "*" : ""));
+            rows().getCell (i)->getSlot().getTexts (number, name);
+            shown.add (name + (rows().getCell (i)->getSlot().getItem().hasIcon ? "*" : ""));
         }
 
         return shown.joinIntoString (",");

@@ -210,9 +210,9 @@ TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmpty
     EXPECT_EQ (pane().items.getFlags (2), ManageListItem::modified);
     EXPECT_EQ (nameOf (list, 2), "Room IR");
     EXPECT_TRUE (pane().items.isFinedexCab (2)) << "the Finedex output setting";
-    EXPECT_TRUE (list.getCell (2)->getItem().italic);
+    EXPECT_TRUE (list.getCell (2)->getSlot().getItem().italic);
     EXPECT_EQ (list.getCell (2)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
-    EXPECT_TRUE (list.getCell (2)->getItem().hasIcon) << "the changed marker";
+    EXPECT_TRUE (list.getCell (2)->getSlot().getItem().hasIcon) << "the changed marker";
 
     BrowserItem broken;
     broken.path = "/nowhere/broken.ir";
@@ -223,7 +223,7 @@ TEST_F (ManageFilesTest, PlacedCabsShowTheirLookAndAFailedConversionIsAGreyEmpty
     EXPECT_EQ (nameOf (list, 4), "<EMPTY>");
     EXPECT_EQ (list.getCell (4)->getPainter().getTextColour(), juce::Colour (0x99000000));
     EXPECT_EQ (list.getCell (4)->getPainter().getNumberColour(), juce::Colour (ZibManageDialog::modifiedNumberColour));
-    EXPECT_FALSE (list.getCell (4)->getItem().italic);
+    EXPECT_FALSE (list.getCell (4)->getSlot().getItem().italic);
 
     EXPECT_FALSE (dialog->getSlotFiles().placeItemInSlot (ir, -1));
     EXPECT_FALSE (dialog->getSlotFiles().placeItemInSlot (ir, 5000));
@@ -247,7 +247,7 @@ TEST_F (ManageFilesTest, DropsFillARunOfSlotsOrAreRefusedBeforeAnythingIsRead)
     EXPECT_TRUE (prompts.shown.empty()) << lastText();
     EXPECT_EQ (nameOf (slots (*dialog), 7), "Two");
     EXPECT_EQ (nameOf (slots (*dialog), 8), "Ten");
-    EXPECT_TRUE (slots (*dialog).getCell (7)->isSelected() && slots (*dialog).getCell (8)->isSelected());
+    EXPECT_TRUE (slots (*dialog).getCell (7)->getSlot().isSelected() && slots (*dialog).getCell (8)->getSlot().isSelected());
 
     // One refused file (a folder) places nothing of the drop.
     dialog->getSlotFiles().dropFilesOnSlot (20, { two.getFullPathName(), folder.getFile().getFullPathName() });
@@ -298,7 +298,7 @@ TEST_F (ManageFilesTest, BrowserRowsDroppedOnTheSlotsArePlacedFromTheDropSlot)
     {
         EXPECT_EQ (pane().items.getFlags (509 + i), ManageListItem::modified);
         EXPECT_EQ (pane().items.getItem (509 + i)->name, "Dropped " + juce::String (i));
-        EXPECT_TRUE (slots (*dialog).getCell (509 + i)->isSelected());
+        EXPECT_TRUE (slots (*dialog).getCell (509 + i)->getSlot().isSelected());
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F (ManageDialogTest, AFinedexCabsNameIsDrawnInTheSkinsItalicFace)
 
     const auto draw = [&] (bool italic)
     {
-        cell.setItalic (italic);
+        cell.getSlot().setItalic (italic);
         return cell.createComponentSnapshot (cell.getLocalBounds(), true, 1.0f);
     };
 

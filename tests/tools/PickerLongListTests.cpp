@@ -95,15 +95,15 @@ TEST_F (PickerLongListTest, TheSelectedValueFarDownTheListIsSelectedShownAndChos
 
     const auto index = list().getSelection().getCurrentCellIndex();
     ASSERT_GE (index, 0);
-    EXPECT_EQ (list().getCell (index)->getValue(), 4321);
-    EXPECT_TRUE (list().getCell (index)->isSelected());
+    EXPECT_EQ (list().getCell (index)->getSlot().getValue(), 4321);
+    EXPECT_TRUE (list().getCell (index)->getSlot().isSelected());
     EXPECT_EQ (list().getCell (index)->getParentComponent(), &list().getContent()) << "scrolled into view";
 
     // A search keeps the value selected where it still shows.
     picker.filterItems ("crunch", 0);
     const auto found = list().getSelection().getCurrentCellIndex();
     ASSERT_GE (found, 0);
-    EXPECT_EQ (list().getCell (found)->getValue(), 4321);
+    EXPECT_EQ (list().getCell (found)->getSlot().getValue(), 4321);
     EXPECT_EQ (list().getCell (found)->getParentComponent(), &list().getContent());
 
     // Down moves to the next shown item; Return chooses it.
@@ -112,7 +112,7 @@ TEST_F (PickerLongListTest, TheSelectedValueFarDownTheListIsSelectedShownAndChos
     const auto moved = list().getSelection().getFirstSelectedCell();
     ASSERT_NE (moved, nullptr);
     EXPECT_EQ (moved->getParentComponent(), &list().getContent());
-    const auto movedValue = moved->getValue();
+    const auto movedValue = moved->getSlot().getValue();
     EXPECT_NE (movedValue, 4321);
 
     ASSERT_TRUE (list().keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
@@ -176,8 +176,8 @@ TEST_F (PickerLongListTest, SortedSearchesWithAColourFilterKeepTheSelectionAndMa
             expectedValues.add (item->value);
 
         for (int i = 0; i < list().getNumCells(); ++i)
-            if (cell (i).isNonEmpty())
-                shownValues.add (cell (i).getValue());
+            if (cell (i).getSlot().isNonEmpty())
+                shownValues.add (cell (i).getSlot().getValue());
 
         EXPECT_EQ (shownValues, expectedValues);
 
@@ -187,8 +187,8 @@ TEST_F (PickerLongListTest, SortedSearchesWithAColourFilterKeepTheSelectionAndMa
         if (expectedValues.contains (selected))
         {
             ASSERT_GE (index, 0);
-            EXPECT_EQ (cell (index).getValue(), selected);
-            EXPECT_TRUE (cell (index).isSelected());
+            EXPECT_EQ (cell (index).getSlot().getValue(), selected);
+            EXPECT_TRUE (cell (index).getSlot().isSelected());
             EXPECT_EQ (list().getSelection().getNumSelected(), 1);
         }
         else

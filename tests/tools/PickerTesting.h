@@ -157,9 +157,9 @@ protected:
         for (int i = 0; i < list().getNumCells(); ++i)
         {
             juce::String number, name;
-            cell (i).getTexts (number, name);
+            cell (i).getSlot().getTexts (number, name);
 
-            if (cell (i).isNonEmpty())
+            if (cell (i).getSlot().isNonEmpty())
                 names.add (name);
         }
 

@@ -68,7 +68,7 @@ TEST_F (PickerTest, TheOwnerMayDeleteItsItemsRightAfterShowing)
     EXPECT_TRUE (picker.getItemCopies()[0]->getCellFlag (PickerItem::shownByPicker));
     EXPECT_EQ (picker.findItemByValue (2)->nameText, "Lead");
     EXPECT_EQ (picker.findItemByValue (7), nullptr);
-    EXPECT_TRUE (cell (2).isSelected()) << "the selected value is selected";
+    EXPECT_TRUE (cell (2).getSlot().isSelected()) << "the selected value is selected";
 }
 
 TEST_F (PickerTest, TheTitleAndTheJumpBarTakeTurns)
@@ -205,7 +205,7 @@ TEST_F (PickerTest, WithSaveShownADoubleClickChoosesWithSaveHiddenASingleClickDo
         owner.codes.clear();
         click (5, c.clicks);
 
-        EXPECT_TRUE (cell (5).isSelected());
+        EXPECT_TRUE (cell (5).getSlot().isSelected());
         EXPECT_EQ (! owner.codes.empty(), c.chooses) << "save " << (int) c.saveShown << ", clicks " << c.clicks;
 
         if (c.chooses)
@@ -346,10 +346,9 @@ TEST_F (PickerTest, TheSearchTheColourFilterAndTheDisplayModeDecideWhatShows)
 
         for (int i = 0; i < shownList.getNumCells(); ++i)
         {
-            PickerItem item;
-            shownList.getCell (i)->getItem (item);
+            const auto& item = shownList.getCell (i)->getSlot().getItem();
 
-            if (! shownList.getCell (i)->isNonEmpty())
+            if (! shownList.getCell (i)->getSlot().isNonEmpty())
                 continue;
 
             shown.add (item.nameText);
@@ -572,7 +571,7 @@ TEST_F (PickerTest, AJumpSelectsItsTargetAndScrollsItsColumnToTheLeftEdge)
 
     auto* target = list().getSelection().getFirstSelectedCell();
     ASSERT_NE (target, nullptr);
-    EXPECT_EQ (target->getValue(), 256);
+    EXPECT_EQ (target->getSlot().getValue(), 256);
     EXPECT_EQ (list().getSelection().getNumSelected(), 1);
     EXPECT_EQ (list().getViewPosition().x, target->getX());
 }
@@ -597,7 +596,7 @@ TEST_F (PickerTest, JumpingWithoutATargetCellDoesNothingOrSaysWhy)
     list().setViewPosition ({ 0, 0 });
     list().getSelection().setCellSelected (-1, false, false, false);
     picker.buttonClicked (picker.getJumpButton (5));
-    EXPECT_EQ (list().getSelection().getFirstSelectedCell()->getValue(), 7) << "the current cell";
+    EXPECT_EQ (list().getSelection().getFirstSelectedCell()->getSlot().getValue(), 7) << "the current cell";
 }
 
 //==============================================================================
@@ -625,10 +624,10 @@ TEST_F (PickerTest, AssigningASwatchMarksTheSelectionAndStoresTheColourByName)
     {
         bool on = false;
         juce::Colour colour;
-        cell (index).getNumberBox (on, colour);
+        cell (index).getSlot().getNumberBox (on, colour);
         EXPECT_TRUE (on);
         EXPECT_EQ (colour.getARGB(), red);
-        EXPECT_FALSE (cell (index).isSelected());
+        EXPECT_FALSE (cell (index).getSlot().isSelected());
         EXPECT_EQ (picker.findItemByValue (index)->colourMark.getARGB(), red);
         EXPECT_TRUE (picker.findItemByValue (index)->numberColourSet);
         EXPECT_EQ (settings.getColourAssignments().find (0, "Preset " + juce::String (index)), red);

@@ -46,7 +46,7 @@ protected:
         std::vector<int> indices;
 
         for (int i = 0; i < list->getNumCells(); ++i)
-            if (list->getCell (i)->isDropHighlighted())
+            if (list->getModel().getSlotFlag (i, ListItemModel::dropHighlightFlag))
                 indices.push_back (i);
 
         return indices;
@@ -119,6 +119,36 @@ TEST_F (ListDragAndDropTest, ADropWithinTheListReportsItsModeAndTheDraggedCells)
     EXPECT_EQ (target, 4);
     EXPECT_EQ (list->getDragAndDrop().getForeignDropSource(), nullptr);
     EXPECT_TRUE (highlighted().empty()) << "a drop clears every highlight";
+}
+
+TEST_F (ListDragAndDropTest, CellsDraggedFarFromTheStartDropAfterTheViewScrolledBack)
+{
+    fillWithPermissions (10000, true, true, true);
+    const auto rows = list->getLayout().getRowCount();
+    list->setViewPosition ({ (9000 / rows) * list->getLayout().getCellWidth(), 0 });
+    click (9000);
+    click (9001, shift);
+    ASSERT_EQ (selection(), std::vector<int> ({ 9000, 9001 }));
+    ASSERT_TRUE (list->getDragAndDrop().startDrag());
+
+    auto* dragged = &cell (9000);
+    list->setViewPosition ({ 0, 0 });
+    EXPECT_EQ (dragged->getParentComponent(), &list->getContent()) << "the cell a drag started from stays";
+    EXPECT_EQ (list->getCellIndex (dragged), 9000);
+
+    const auto events = recordEvents (*list);
+    const auto details = dragFrom (dragged, "slots");
+    ASSERT_TRUE (cell (3).isInterestedInDragSource (details));
+    cell (3).itemDragEnter (details);
+    cell (3).itemDropped (details);
+    pumpMessages();
+    EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::swapDropEvent });
+
+    juce::Array<int> indices;
+    int target = -1;
+    ASSERT_TRUE (list->getDragAndDrop().getInternalDrop (indices, target));
+    EXPECT_EQ (indices, juce::Array<int> ({ 9000, 9001 }));
+    EXPECT_EQ (target, 3);
 }
 
 TEST_F (ListDragAndDropTest, AMoveDropGoesBeforeOrAfterTheCellByTheThirdItIsOver)
@@ -230,7 +260,7 @@ TEST_F (ListDragAndDropTest, ADropFromAnotherListIsForeign)
 TEST_F (ListDragAndDropTest, ADropWhoseSourceHasGoneIsIgnored)
 {
     fill (3);
-    auto source = std::make_unique<ScrollableListCell> (0, 0);
+    auto source = std::make_unique<ScrollableListCell>();
     const auto details = dragFrom (source.get(), "slots");
     ASSERT_TRUE (cell (1).isInterestedInDragSource (details));
     cell (1).itemDragEnter (details);
@@ -240,7 +270,7 @@ TEST_F (ListDragAndDropTest, ADropWhoseSourceHasGoneIsIgnored)
     cell (1).itemDropped (details);
     pumpMessages();
     EXPECT_TRUE (events->codes.empty());
-    EXPECT_FALSE (cell (1).isDropHighlighted());
+    EXPECT_FALSE (cell (1).getSlot().isDropHighlighted());
 }
 
 TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
@@ -255,12 +285,12 @@ TEST_F (ListDragAndDropTest, FilesDroppedOnACellOrTheBackgroundAreReported)
     EXPECT_FALSE (cell (1).isInterestedInFileDrag ({})) << "no files";
 
     cell (1).fileDragEnter (files, 5, 5);
-    EXPECT_TRUE (cell (1).isDropHighlighted());
+    EXPECT_TRUE (cell (1).getSlot().isDropHighlighted());
     cell (1).filesDropped (files, 5, 5);
     pumpMessages();
     EXPECT_EQ (events->codes, std::vector<int> { QelScrollableListCtrl::filesOnCellEvent });
     EXPECT_EQ (list->getDragAndDrop().getDropTargetIndex(), 1);
-    EXPECT_FALSE (cell (1).isDropHighlighted());
+    EXPECT_FALSE (cell (1).getSlot().isDropHighlighted());
     juce::StringArray onCell;
     cell (1).getDroppedFiles (onCell);
     EXPECT_EQ (onCell, (juce::StringArray { "/tmp/B.syx", "/tmp/a.syx", "/tmp/b.syx" }));
@@ -313,7 +343,7 @@ TEST_F (ListDragAndDropTest, ItemsThatForbidDragAndDropNeitherStartNorTakeDrags)
     list->resetCells (itemPointers());
     list->getSelection().setCellSelected (1, true, true, false);
 
-    EXPECT_FALSE (cell (1).isDropTarget());
+    EXPECT_FALSE (cell (1).getSlot().isDropTarget());
     EXPECT_FALSE (cell (1).isInterestedInDragSource (dragFrom (&cell (0), "slots")));
 
     auto& source = cell (1);

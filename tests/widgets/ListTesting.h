@@ -144,13 +144,9 @@ protected:
     /** The indices of the selected cells. */
     std::vector<int> selection() const
     {
-        std::vector<int> indices;
-
-        for (int i = 0; i < list->getNumCells(); ++i)
-            if (list->getCell (i)->isSelected())
-                indices.push_back (i);
-
-        return indices;
+        juce::Array<int> indices;
+        list->getSelection().getSelectedIndices (indices);
+        return { indices.begin(), indices.end() };
     }
 
     /** A left press and release on the cell, each handled by the list, with the keys held. */

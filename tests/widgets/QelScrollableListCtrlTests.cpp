@@ -54,10 +54,10 @@ TEST_F (QelScrollableListCtrlTest, LaysTheCellsOutByMode)
 
         for (int i = 0; i < list->getNumCells(); ++i)
         {
-            int row = -1, column = -1;
-            cell (i).getGridPosition (row, column);
-            EXPECT_EQ (row + c.expectedRows * column, i) << "cells run down each column";
-            EXPECT_EQ (cell (i).isNonEmpty(), i < c.items) << "cells past the last item stay empty";
+            const auto cellWidth = list->getLayout().getCellWidth(), cellHeight = list->getLayout().getCellHeight();
+            EXPECT_EQ (cell (i).getPosition(), juce::Point<int> ((i / c.expectedRows) * cellWidth, (i % c.expectedRows) * cellHeight + 1))
+                << "cells run down each column";
+            EXPECT_EQ (cell (i).getSlot().isNonEmpty(), i < c.items) << "cells past the last item stay empty";
         }
     }
 }
@@ -67,8 +67,8 @@ TEST_F (QelScrollableListCtrlTest, FourColumnsOfTenItemsLeaveTheLastTwoCellsEmpt
     list->getLayout().setLayoutMode (1, 4);
     fill (10);
     ASSERT_EQ (list->getNumCells(), 12);
-    EXPECT_FALSE (cell (10).isNonEmpty());
-    EXPECT_FALSE (cell (11).isNonEmpty());
+    EXPECT_FALSE (cell (10).getSlot().isNonEmpty());
+    EXPECT_FALSE (cell (11).getSlot().isNonEmpty());
 
     int index = -1;
     EXPECT_TRUE (list->getLayout().getIndexAt (2, 3, index));
@@ -135,9 +135,9 @@ TEST_F (QelScrollableListCtrlTest, NullItemsLeaveTheirCellsEmpty)
     list->resetCells (pointers);
 
     ASSERT_EQ (list->getNumCells(), 3);
-    EXPECT_TRUE (cell (0).isNonEmpty());
-    EXPECT_FALSE (cell (1).isNonEmpty());
-    EXPECT_TRUE (cell (2).isNonEmpty());
+    EXPECT_TRUE (cell (0).getSlot().isNonEmpty());
+    EXPECT_FALSE (cell (1).getSlot().isNonEmpty());
+    EXPECT_TRUE (cell (2).getSlot().isNonEmpty());
 }
 
 TEST_F (QelScrollableListCtrlTest, ZeroAndNegativeCellSizesStillGiveAGrid)
@@ -171,10 +171,6 @@ TEST_F (QelScrollableListCtrlTest, RelayoutFollowsANewHeight)
     EXPECT_EQ (list->getLayout().getRowCount(), 2);
     EXPECT_EQ (list->getLayout().getColumnCount(), 4);
 
-    int row = 0, column = 0;
-    cell (7).getGridPosition (row, column);
-    EXPECT_EQ (row, 1);
-    EXPECT_EQ (column, 3);
     EXPECT_EQ (cell (7).getPosition(), juce::Point<int> (3 * list->getLayout().getCellWidth(), 21));
     EXPECT_EQ (list->getCellIndex (&cell (7)), 7);
 }
@@ -195,7 +191,7 @@ TEST_F (QelScrollableListCtrlTest, AnEmptyListShowsItsEmptyText)
 TEST_F (QelScrollableListCtrlTest, CellsOutsideTheGridAndIndicesOutsideTheArrayAreIgnored)
 {
     fill (4);
-    ScrollableListCell outside (40, 0);
+    ScrollableListCell outside;
 
     EXPECT_EQ (list->getCellIndex (nullptr), -1);
     EXPECT_EQ (list->getCellIndex (&outside), -1);
@@ -214,7 +210,7 @@ TEST_F (QelScrollableListCtrlTest, CellsOutsideTheGridAndIndicesOutsideTheArrayA
 
     EXPECT_TRUE (events->codes.empty());
     EXPECT_EQ (list->getSelection().getNumSelected(), 0);
-    EXPECT_FALSE (cell (0).isDropHighlighted());
+    EXPECT_FALSE (cell (0).getSlot().isDropHighlighted());
 }
 
 //==============================================================================
@@ -367,8 +363,8 @@ TEST_F (QelScrollableListCtrlTest, CellsWithoutAnItemTakeTheListsEditableFlag)
     list->getStyle().setCellsEditable (true);
     list->getLayout().setLayoutMode (1, 4);
     fill (2);
-    EXPECT_FALSE (cell (0).isEditable()) << "the item's own flag wins";
-    EXPECT_TRUE (cell (3).isEditable());
+    EXPECT_FALSE (cell (0).getSlot().isEditable()) << "the item's own flag wins";
+    EXPECT_TRUE (cell (3).getSlot().isEditable());
 }
 
 TEST_F (QelScrollableListCtrlTest, ARightPressSelectsAnUnselectedCellAndTheReleaseIsReported)
@@ -451,7 +447,7 @@ TEST_F (QelScrollableListCtrlTest, SelectAllAndInvertPassEmptyCellsOver)
     list->getSelection().setMultiSelect (true);
     list->getLayout().setLayoutMode (1, 4);
     fill (6);
-    cell (7).setSelected (true);
+    cell (7).getSlot().setSelected (true);
     const auto events = recordEvents (*list);
 
     list->getSelection().selectAll();
@@ -462,7 +458,7 @@ TEST_F (QelScrollableListCtrlTest, SelectAllAndInvertPassEmptyCellsOver)
 
     list->getSelection().setCellSelected (2, false, false, false);
     EXPECT_FALSE (list->getSelection().isSelectionContiguous());
-    cell (6).setSelected (true);
+    cell (6).getSlot().setSelected (true);
     list->getSelection().invertSelection();
     EXPECT_EQ (selection(), std::vector<int> { 2 });
     pumpMessages();
@@ -681,7 +677,7 @@ TEST_F (QelScrollableListCtrlTest, TheAppearanceReachesPresentCells)
     const juce::Colour newName (0xff00ff00);
     list->getStyle().setNameFonts (nullptr, nullptr, nullptr, nullptr, 13.0f, newName);
     list->getStyle().setCellColours (juce::Colours::yellow, juce::Colours::orange, juce::Colours::red);
-    cell (0).setSelected (true);
+    cell (0).getSlot().setSelected (true);
 
     const auto image = paintToImage (cell (0), juce::Colours::black);
     EXPECT_TRUE (isNear (pixelAt (image, 2, 1), juce::Colours::orange));
@@ -698,10 +694,10 @@ TEST_F (QelScrollableListCtrlTest, QueriesAnswerFromTheCells)
     EXPECT_EQ (list->getVisibleRowCount(), 5) << "100 / 20";
     EXPECT_EQ (list->getSelection().getFirstSelectedCell(), nullptr);
 
-    cell (7).setSelected (true);
+    cell (7).getSlot().setSelected (true);
     EXPECT_EQ (list->getSelection().getFirstSelectedCell(), &cell (7));
     EXPECT_EQ (list->getSelection().getFirstSelectedNonEmptyCell(), nullptr) << "cell 7 is empty";
-    cell (2).setSelected (true);
+    cell (2).getSlot().setSelected (true);
     EXPECT_EQ (list->getSelection().getFirstSelectedNonEmptyCell(), &cell (2));
 
     juce::Array<ScrollableListCell*> selected;
@@ -747,7 +743,7 @@ TEST_F (QelScrollableListCtrlTest, ARebuildReusesCellsAsIfTheyWereNew)
 
     ASSERT_TRUE (list->getSelection().selectItemById (0, false));
     cell (1).setHover (true);
-    cell (2).setDropHighlight (true);
+    cell (2).getSlot().setDropHighlight (true);
     cell (3).getNameEditor().addReservedName ("Taken");
     ASSERT_TRUE (cell (3).showEditor());
     cell (4).setAcceptsFiles (false);
@@ -772,9 +768,9 @@ TEST_F (QelScrollableListCtrlTest, ARebuildReusesCellsAsIfTheyWereNew)
             auto& c = cell (i);
             EXPECT_EQ (list->getContent().getChildComponent (i), &c);
             EXPECT_EQ (list->getCellIndex (&c), i);
-            EXPECT_FALSE (c.isSelected() || c.isCurrent() || c.isHovered() || c.isDropHighlighted() || c.isEditing());
+            EXPECT_FALSE (c.getSlot().isSelected() || c.getSlot().isCurrent() || c.isHovered() || c.getSlot().isDropHighlighted() || c.isEditing());
             EXPECT_FALSE (c.getPainter().hasIconDrawable());
-            EXPECT_FALSE (c.isEditable());
+            EXPECT_FALSE (c.getSlot().isEditable());
             EXPECT_EQ (c.getEvent(), 0);
             EXPECT_FALSE (c.getNameEditor().getLabel().isVisible());
         }

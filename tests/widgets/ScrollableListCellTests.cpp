@@ -12,14 +12,14 @@ protected:
     /** A cell of its own, 120 x 20, with the given texts, the test's colours and areas. */
     std::unique_ptr<ScrollableListCell> makeCell (const PickerItem& item)
     {
-        auto made = std::make_unique<ScrollableListCell> (0, 0);
+        auto made = std::make_unique<ScrollableListCell>();
         made->setSize (120, 20);
         const auto regular = font (regularFont, 13.0f);
         const auto bold = font (boldFont, 13.0f);
         made->getPainter().setNumberFont (&regular, 13.0f, numberColour, {});
         made->getPainter().setNameFonts (&regular, &bold, &regular, &bold, 13.0f, nameColour, {}, {});
         made->getPainter().setSelectionColours (hoverColour, selectedColour, selectedHoverColour);
-        made->setItem (&item);
+        made->getSlot().setItem (&item);
         made->getPainter().setAreas ({ 0, 0, 0, 20 }, numberArea, nameArea);
         return made;
     }
@@ -142,9 +142,9 @@ TEST_F (ScrollableListCellTest, TheBackgroundFollowsTheFirstMatchingState)
         item.backgroundSet = c.ownBackground;
         item.backgroundColour = juce::Colour (own);
         auto target = makeCell (item);
-        target->setSelected (c.selected);
+        target->getSlot().setSelected (c.selected);
         target->setHover (c.hover);
-        target->setDropHighlight (c.dropHighlight);
+        target->getSlot().setDropHighlight (c.dropHighlight);
 
         const auto image = paintToImage (*target, juce::Colours::black);
         const auto expected = c.expected == 0 ? juce::Colours::black : juce::Colour (c.expected);
@@ -174,16 +174,16 @@ TEST_F (ScrollableListCellTest, TextColoursFollowTheState)
     EXPECT_GT (inkOf (numberArea, juce::Colours::white), 5) << "the number keeps its colour under the mouse";
 
     target->setHover (false);
-    target->setSelected (true);
+    target->getSlot().setSelected (true);
     EXPECT_GT (inkOf (nameArea, nameSelected), 5);
     EXPECT_GT (inkOf (numberArea, numberSelected), 5);
 
-    target->setMarked (true);
+    target->getSlot().setMarked (true);
     EXPECT_GT (inkOf (numberArea, juce::Colour (0xff888888)), 5) << "the mark wins even when selected";
     EXPECT_EQ (inkOf (numberArea, numberSelected), 0);
 
     target->getPainter().setTextColour (juce::Colours::red);
-    target->setSelected (false);
+    target->getSlot().setSelected (false);
     EXPECT_GT (inkOf (nameArea, juce::Colours::red), 5);
 }
 
@@ -193,11 +193,11 @@ TEST_F (ScrollableListCellTest, BoxesAreDrawnOnePixelInsideTheirColumns)
     item.innerFillSet = true;
     item.innerFillColour = juce::Colour (0xff3060ff);
     auto target = makeCell (item);
-    target->setNumberBox (true, juce::Colour (0xffff6030));
+    target->getSlot().setNumberBox (true, juce::Colour (0xffff6030));
 
     bool on = false;
     juce::Colour colour;
-    target->getNumberBox (on, colour);
+    target->getSlot().getNumberBox (on, colour);
     EXPECT_TRUE (on);
     EXPECT_EQ (colour, juce::Colour (0xffff6030));
 
@@ -217,7 +217,7 @@ TEST_F (ScrollableListCellTest, TheCurrentNameIsBoldAndUnderlined)
     const auto ink = [&] { return countPixelsNotNear (paintToImage (*target, juce::Colours::black), nameArea, juce::Colours::black, 40); };
     const auto plain = ink();
 
-    target->setCurrent (true);
+    target->getSlot().setCurrent (true);
     const auto currentInk = ink();
     target->getPainter().setUnderlineCurrent (false);
     const auto boldOnly = ink();
@@ -262,7 +262,7 @@ TEST_F (ScrollableListCellTest, TheIconIsCentredInItsColumnAtItsSize)
     hidden->getPainter().setIcon (&icon, 30, -1);
     EXPECT_EQ (countPixelsNear (paintToImage (*hidden, juce::Colours::black), { 0, 0, 30, 20 }, juce::Colours::red), 0)
         << "an item without the show-icon flag draws no icon";
-    hidden->setShowIcon (true);
+    hidden->getSlot().setShowIcon (true);
     EXPECT_GT (countPixelsNear (paintToImage (*hidden, juce::Colours::black), { 0, 0, 30, 20 }, juce::Colours::red), 50);
 }
 
@@ -296,12 +296,10 @@ TEST_F (ScrollableListCellTest, TheListGivesItemIconsOrItsMarker)
 
     PickerItem other;
     other.nameText = "Other";
-    cell (0).setItem (&other);
+    cell (0).getSlot().setItem (&other);
     EXPECT_TRUE (cell (0).getPainter().hasIconDrawable()) << "a new item leaves the icon the cell shows";
     EXPECT_EQ (cell (0).getPainter().getIconSize(), 12);
-    PickerItem copy;
-    cell (0).getItem (copy);
-    EXPECT_EQ (copy.icon, nullptr) << "the new item has none of its own";
+    EXPECT_EQ (cell (0).getSlot().getItem().icon, nullptr) << "the new item has none of its own";
 }
 
 //==============================================================================
@@ -333,7 +331,7 @@ TEST_F (ScrollableListCellTest, TextsWiderThanTheCellAskForARefitThatKeepsTheSel
     EXPECT_EQ (list->getLayout().getCellWidth(), textWidthRoundedUp (regular, "002") + textWidthRoundedUp (regular, longName + " stillW"));
     EXPECT_EQ (selection(), std::vector<int> { 1 });
     juce::String number, name;
-    cell (2).getTexts (number, name);
+    cell (2).getSlot().getTexts (number, name);
     EXPECT_EQ (name, longName + " still");
 }
 
@@ -429,12 +427,12 @@ TEST_F (ScrollableListCellTest, AReservedNameInAnotherCaseIsRefusedAndTheEditorR
     EXPECT_TRUE (events->codes.empty());
 
     juce::String number, name;
-    cell (1).getTexts (number, name);
+    cell (1).getSlot().getTexts (number, name);
     EXPECT_EQ (name, "Preset 1");
 
     list->clearReservedNames();
     juce::String nameInCallback;
-    events->onEvent = [&] (int) { cell (1).getTexts (number, nameInCallback); };
+    events->onEvent = [&] (int) { cell (1).getSlot().getTexts (number, nameInCallback); };
     editor = cell (1).getNameEditor().getLabel().getCurrentTextEditor();
     editor->setText ("Factory");
     editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -451,7 +449,7 @@ TEST_F (ScrollableListCellTest, NothingIsDrawnWhileTheEditorIsOpen)
     makeItems (1);
     items[0]->setNameEditFlag (PickerItem::editable, true);
     list->resetCells (itemPointers());
-    cell (0).setSelected (true);
+    cell (0).getSlot().setSelected (true);
 
     juce::Image image (juce::Image::ARGB, 120, 20, true);
     juce::Graphics g (image);

@@ -15,29 +15,38 @@ protected:
         list->setScrollBarThickness();
     }
 
-    /** The cells that are children of the content, by index, in index order. */
+    /** The indices of the cells that are children of the content, in index order. */
     std::vector<int> cellsInContent() const
     {
         std::vector<int> indices;
 
+        for (auto* child : list->getContent().getChildren())
+            if (auto* shown = dynamic_cast<ScrollableListCell*> (child))
+                indices.push_back (list->getCellIndex (shown));
+
+        std::sort (indices.begin(), indices.end());
+        return indices;
+    }
+
+    /** The indices of the slots whose grid bounds meet the viewport's view. */
+    std::vector<int> cellsInView() const
+    {
+        std::vector<int> indices;
+        const auto view = list->getViewport().getViewArea();
+        const auto rows = list->getLayout().getRowCount();
+
         for (int i = 0; i < list->getNumCells(); ++i)
-            if (list->getCell (i)->getParentComponent() == &list->getContent())
+            if (list->getLayout().getCellBounds (i % rows, i / rows).intersects (view))
                 indices.push_back (i);
 
         return indices;
     }
 
-    /** The indices of the cells whose bounds meet the viewport's view. */
-    std::vector<int> cellsInView() const
+    /** Whether a cell in the content shows the slot. */
+    bool slotInContent (int index) const
     {
-        std::vector<int> indices;
-        const auto view = list->getViewport().getViewArea();
-
-        for (int i = 0; i < list->getNumCells(); ++i)
-            if (list->getCell (i)->getBounds().intersects (view))
-                indices.push_back (i);
-
-        return indices;
+        const auto shown = cellsInContent();
+        return std::find (shown.begin(), shown.end(), index) != shown.end();
     }
 };
 
@@ -151,7 +160,7 @@ TEST_F (ScrollableListViewTest, SelectingAndMovingFarFromTheViewBringsTheCellInt
     auto& near = cell (900 + rows);
     EXPECT_EQ (far.getWidth(), near.getWidth());
     juce::String number, name;
-    far.getTexts (number, name);
+    far.getSlot().getTexts (number, name);
     EXPECT_EQ (name, "Preset 10");
 }
 
@@ -162,11 +171,12 @@ TEST_F (ScrollableListViewTest, SelectAllAndTheSelectionReadEveryCellInOrOutOfVi
     EXPECT_TRUE (key ('A', juce::ModifierKeys::ctrlModifier));
     EXPECT_EQ (list->getSelection().getNumSelected(), 1000);
 
-    juce::Array<ScrollableListCell*> selected;
-    list->getSelection().getSelectedCells (selected);
+    juce::Array<int> selected;
+    list->getSelection().getSelectedIndices (selected);
     ASSERT_EQ (selected.size(), 1000);
-    EXPECT_EQ (selected.getLast()->getValue(), 999);
+    EXPECT_EQ (list->getModel().getSlotItem (selected.getLast())->value, 999);
     EXPECT_LE (list->getContent().getNumChildComponents(), (int) cellsInView().size());
+    EXPECT_LE (list->getNumCellObjects(), (int) cellsInView().size());
 }
 
 TEST_F (ScrollableListViewTest, ACellBeingRenamedStaysInTheContentWhenTheViewMovesAway)
@@ -177,14 +187,118 @@ TEST_F (ScrollableListViewTest, ACellBeingRenamedStaysInTheContentWhenTheViewMov
         item->setNameEditFlag (PickerItem::editable, true);
 
     list->resetCells (itemPointers());
-    auto& first = cell (0);
     list->setViewPosition ({ list->getContent().getWidth(), 0 });
-    EXPECT_EQ (first.getParentComponent(), nullptr);
+    EXPECT_FALSE (slotInContent (0));
 
     list->setViewPosition ({ 0, 0 });
-    ASSERT_EQ (first.getParentComponent(), &list->getContent());
+    ASSERT_TRUE (slotInContent (0));
+    auto& first = cell (0);
     ASSERT_TRUE (first.showEditor());
     list->setViewPosition ({ list->getContent().getWidth(), 0 });
     EXPECT_EQ (first.getParentComponent(), &list->getContent()) << "a cell being renamed keeps its editor";
+    EXPECT_EQ (list->getCellIndex (&first), 0);
+}
+
+TEST_F (ScrollableListViewTest, TenThousandItemsKeepNoMoreCellsThanTheViewShows)
+{
+    list->getSelection().setMultiSelect (true);
+    fill (10000);
+    const auto rows = list->getLayout().getRowCount();
+    const auto mostInView = rows * (400 / list->getLayout().getCellWidth() + 2);
+    const auto expectBounded = [&] (const char* after)
+    {
+        EXPECT_LE (list->getNumCellObjects(), mostInView) << after;
+        EXPECT_EQ (cellsInContent(), cellsInView()) << after;
+    };
+
+    expectBounded ("the build");
+
+    for (const auto x : { 1, 40 * list->getLayout().getCellWidth() + 7, list->getContent().getWidth() / 2,
+                          list->getContent().getWidth() })
+    {
+        list->setViewPosition ({ x, 0 });
+        expectBounded ("a scroll");
+    }
+
+    EXPECT_TRUE (key ('A', juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (list->getSelection().getNumSelected(), 10000);
+    expectBounded ("selecting everything");
+
+    ASSERT_TRUE (list->getSelection().selectItemById (9990, true));
+    expectBounded ("selecting a far item");
+
+    std::vector<int> everyThird;
+
+    for (int i = 0; i < 10000; i += 3)
+        everyThird.push_back (i);
+
+    list->showItems (everyThird);
+    EXPECT_EQ (list->getNumNonEmptyCells(), 3334);
+    expectBounded ("a filter");
+}
+
+TEST_F (ScrollableListViewTest, FarFromTheStartAClickSelectsAndRenamesTheItemItShows)
+{
+    makeItems (10000);
+
+    for (auto* item : items)
+        item->setNameEditFlag (PickerItem::editable, true);
+
+    list->resetCells (itemPointers());
+    const auto rows = list->getLayout().getRowCount();
+    const auto target = 9500;
+    list->setViewPosition ({ (target / rows) * list->getLayout().getCellWidth(), 0 });
+    ASSERT_TRUE (slotInContent (target));
+
+    const auto events = recordEvents (*list);
+    click (target);
+    EXPECT_EQ (selection(), std::vector<int> { target });
+    EXPECT_EQ (list->getPressedValue(), std::optional<int> (target));
+
+    auto& shown = cell (target);
+    ASSERT_TRUE (shown.showEditor());
+    auto& editor = shown.getNameEditor().getLabel();
+    ASSERT_NE (editor.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (editor.getCurrentTextEditor()->getText(), "Preset 9500");
+    editor.getCurrentTextEditor()->setText ("Renamed", false);
+    editor.hideEditor (false);
+    pumpMessages();
+    EXPECT_NE (std::find (events->codes.begin(), events->codes.end(), (int) QelScrollableListCtrl::nameEditedEvent),
+               events->codes.end());
+
+    // The new name lives in the list's item, whichever cell shows it after a scroll away and back.
+    list->setViewPosition ({ 0, 0 });
+    ASSERT_FALSE (slotInContent (target));
+    EXPECT_EQ (list->getModel().getSlotItem (target)->nameText, "Renamed");
+    list->scrollToSlot (target);
+    ASSERT_TRUE (slotInContent (target));
+    juce::String number, name;
+    cell (target).getSlot().getTexts (number, name);
+    EXPECT_EQ (name, "Renamed");
+    EXPECT_TRUE (cell (target).getSlot().isSelected());
+}
+
+TEST_F (ScrollableListViewTest, AfterAFilterAClickReportsTheItemTheCellShows)
+{
+    makeItems (1000);
+    list->setItems (itemPointers());
+    EXPECT_EQ (list->getNumCells(), 0) << "nothing is shown before the order is given";
+
+    list->showItems ({ 999, 5, 500, 42 });
+    ASSERT_EQ (list->getNumNonEmptyCells(), 4);
+    const auto events = recordEvents (*list);
+
+    const std::pair<int, int> presses[] = { { 1, 5 }, { 3, 42 }, { 0, 999 } };
+
+    for (const auto [index, value] : presses)
+    {
+        click (index);
+        EXPECT_EQ (list->getPressedValue(), std::optional<int> (value)) << "cell " << index;
+        EXPECT_EQ (list->getSelection().getFirstSelectedIndex(), index);
+        EXPECT_EQ (list->getSelection().getFirstSelectedCell()->getSlot().getValue(), value);
+    }
+
+    ASSERT_TRUE (list->getSelection().selectItemById (500, false));
+    EXPECT_EQ (selection(), std::vector<int> { 2 });
 }
 } // namespace

@@ -303,22 +303,22 @@ int BrowserListComponent::getNumRows (bool selectedOnly) const
 
 bool BrowserListComponent::getFirstSelectedItemId (int& itemId) const
 {
-    if (const auto* cell = listControl->getSelection().getFirstSelectedCell())
-    {
-        itemId = cell->getValue();
-        return true;
-    }
+    const auto index = listControl->getSelection().getFirstSelectedIndex();
 
-    return false;
+    if (index < 0)
+        return false;
+
+    itemId = listControl->getModel().getSlotItem (index)->value;
+    return true;
 }
 
 void BrowserListComponent::getSelectedItems (juce::Array<BrowserItem*>& destination)
 {
-    juce::Array<ScrollableListCell*> selection;
-    listControl->getSelection().getSelectedCells (selection);
+    juce::Array<int> selection;
+    listControl->getSelection().getSelectedIndices (selection);
 
-    for (auto* cell : selection)
-        if (auto* item = getItemForRow (cell->getValue()))
+    for (auto index : selection)
+        if (auto* item = getItemForRow (listControl->getModel().getSlotItem (index)->value))
             destination.add (item);
 }
 
@@ -479,10 +479,19 @@ void BrowserListComponent::toggleFavorites (int action)
 
 void BrowserListComponent::setRowMarks()
 {
+    auto& model = listControl->getModel();
+
     for (int i = 0; i < listControl->getNumCells(); ++i)
-        if (auto* cell = listControl->getCell (i))
-            if (const auto* item = getItemForRow (cell->getValue()); item != nullptr && cell->isNonEmpty())
-                cell->setShowIcon (item->favourite);
+    {
+        auto* shown = model.getSlotItem (i);
+
+        if (const auto* item = getItemForRow (shown->value); item != nullptr && model.isSlotNonEmpty (i)
+                                                              && shown->hasIcon != item->favourite)
+        {
+            shown->hasIcon = item->favourite;
+            model.notifySlotChanged (i);
+        }
+    }
 }
 
 void BrowserListComponent::clearFavorites()
@@ -498,16 +507,16 @@ void BrowserListComponent::clearFavorites()
 
 void BrowserListComponent::removeSelectedItems()
 {
-    juce::Array<ScrollableListCell*> selection;
-    listControl->getSelection().getSelectedCells (selection);
+    juce::Array<int> selection;
+    listControl->getSelection().getSelectedIndices (selection);
 
     if (selection.isEmpty())
         return;
 
     std::unordered_set<int> removedIds;
 
-    for (auto* cell : selection)
-        removedIds.insert (cell->getValue());
+    for (auto index : selection)
+        removedIds.insert (listControl->getModel().getSlotItem (index)->value);
 
     // One pass over the list: removing entries one by one would move the rest each time.
     auto& list = getCurrentList();
@@ -663,18 +672,18 @@ void BrowserListComponent::moveDroppedRows (int event)
 
     juce::Array<int> indices;
     int target = -1;
-    const auto* targetCell = listControl->getDragAndDrop().getInternalDrop (indices, target) ? listControl->getCell (target) : nullptr;
+    const auto& model = listControl->getModel();
 
-    if (targetCell == nullptr || ! targetCell->isNonEmpty())
+    if (! listControl->getDragAndDrop().getInternalDrop (indices, target) || ! model.isSlotNonEmpty (target))
         return;
 
     juce::Array<int> movedIds;
 
     for (auto index : indices)
-        if (const auto* cell = listControl->getCell (index))
-            movedIds.add (cell->getValue());
+        if (const auto* item = model.getSlotItem (index))
+            movedIds.add (item->value);
 
-    if (BrowserItemOrder::moveItems (getCurrentList(), movedIds, targetCell->getValue(),
+    if (BrowserItemOrder::moveItems (getCurrentList(), movedIds, model.getSlotItem (target)->value,
                                      position == ScrollableListCell::insertAfter))
         refilter();
 }

@@ -8,11 +8,11 @@
 /**
     One entry of a long list that the user picks from or manages: a preset, a cab, a block or
     a value. The picker window and the scrollable list show it as a cell with a number text and
-    a name text, and the list keeps a copy per cell.
+    a name text, and the list keeps a copy in its model.
 
     Copying an item copies every field. The icon is immutable once it belongs to an item, so a
     copy shares it with the original instead of cloning the drawing: the picker and the list
-    copy every item on each keystroke of a search, and cloning drawings made from SVG was the
+    copy every item each time the picker opens, and cloning drawings made from SVG was the
     largest cost of that. Whoever wants to change an icon gives the item a new one.
 */
 struct PickerItem

@@ -81,10 +81,10 @@ struct BrowserListTest : public WidgetTesting::BuiltInSkinTest
         {
             const auto* cell = list().getCell (i);
             juce::String number, name;
-            cell->getTexts (number, name);
+            cell->getSlot().getTexts (number, name);
 
-            if (cell->isNonEmpty())
-                shown.add (number + "|" + name + (cell->getItem().hasIcon ? "*" : ""));
+            if (cell->getSlot().isNonEmpty())
+                shown.add (number + "|" + name + (cell->getSlot().getItem().hasIcon ? "*" : ""));
         }
 
         return shown.joinIntoString (", ");
