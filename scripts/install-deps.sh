@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libfftw3-dev # only the FFT benchmark links it, to compare against
     xvfb xauth fonts-dejavu-core
+    openbox # a window manager for the tests of maximising and placing windows under one
 )
 
 missing=()

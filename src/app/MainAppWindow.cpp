@@ -911,6 +911,28 @@ void MainAppWindow::closeButtonPressed()
     app.systemRequestedQuit();
 }
 
+void MainAppWindow::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    juce::DocumentWindow::focusOfChildComponentChanged (cause); // follows which window is active
+
+    // Called as the focus comes into the window or leaves it.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    focusedInside = focused != this && isParentOf (focused) ? focused : nullptr;
+}
+
+void MainAppWindow::focusGained (FocusChangeType cause)
+{
+    // When the display gives the window its focus back, the framework hands it to what held it
+    // when the window lost it. A window of our own may have held it meanwhile (a menu), and the
+    // command that closed it may have opened a panel that took the focus (the list of Save a
+    // Copy...): that panel keeps it, or its keys would go to the window.
+    const auto takenMeanwhile = std::exchange (focusedInside, nullptr);
+
+    if (cause == focusChangedDirectly && takenMeanwhile != nullptr && takenMeanwhile->isShowing()
+        && takenMeanwhile->getWantsKeyboardFocus())
+        takenMeanwhile->grabKeyboardFocus();
+}
+
 void MainAppWindow::maximiseButtonPressed()
 {
     // The button of a maximised window restores the size it had before.

@@ -147,6 +147,8 @@ private:
     void buttonClicked (juce::Button* button) override;
     void applicationCommandInvoked (const juce::ApplicationCommandTarget::InvocationInfo&) override;
     void applicationCommandListChanged() override {}
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+    void focusGained (FocusChangeType cause) override;
     /** Sets the tick's interval for what is live, the next tick counted from the time the
         tick that ends stood for; regular when that tick was due. */
     void scheduleNextTick (juce::uint32 tickTime, bool regular);
@@ -228,6 +230,10 @@ private:
     bool linkShownUp = false; // the link state the preferences last heard
 
     std::unique_ptr<MainWindowUpdates> updates;
+
+    /** The component that brought the keyboard focus into the window last, until the window
+        itself takes it. */
+    juce::Component::SafePointer<juce::Component> focusedInside;
 
     JUCE_DECLARE_NON_COPYABLE (MainAppWindow)
 };

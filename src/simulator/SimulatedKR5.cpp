@@ -517,9 +517,14 @@ void SimulatedKR5::receive (const juce::MidiMessage& message, double arrival)
         receivedBytes += message.getRawDataSize();
         ++requestCount;
 
-        // The oldest quarter goes at once, so that the log is not moved for every message.
+        // The oldest quarter goes at once, so that the log is not moved for every message. The
+        // rest is copied into a new log: removing from the front would move messages onto
+        // others, and the framework's MidiMessage leaks the data of one moved onto.
         if (requestLog.size() >= maxLoggedRequests)
-            requestLog.removeRange (0, maxLoggedRequests / 4);
+        {
+            constexpr int dropped = maxLoggedRequests / 4;
+            requestLog = juce::Array<juce::MidiMessage> (requestLog.begin() + dropped, requestLog.size() - dropped);
+        }
 
         requestLog.add (message);
         incoming.push_back ({ message, arrival });

@@ -5,6 +5,7 @@
 #include "menus/CommandTables.h"
 #include "support/PeerInput.h"
 #include "support/WidgetTesting.h"
+#include "support/WindowManagerSession.h"
 #include "widgets/QelLookAndFeel.h"
 
 using namespace WidgetTesting;
@@ -18,20 +19,55 @@ enum class MaximiseBy
     fullScreenCommand
 };
 
-struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface<MaximiseBy>
+/** Whether a window manager handles the window, as on a desktop, or the program alone does, as
+    in a kiosk session or on a bare virtual display. */
+enum class DesktopKind
 {
+    bare,
+    windowManager
+};
+
+struct MaximiseCase
+{
+    MaximiseBy by;
+    DesktopKind desktop;
+};
+
+struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface<MaximiseCase>
+{
+    std::unique_ptr<WindowManagerSession> windowManager;
     MainAppWindow* window = nullptr;
 
     void SetUp() override
     {
+        if (GetParam().desktop == DesktopKind::windowManager)
+        {
+            windowManager = std::make_unique<WindowManagerSession>();
+            ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
+        }
+
         auto archive = builtInArchive();
         ASSERT_TRUE (app->startUp (*archive));
         window = app->getMainWindow();
         ASSERT_NE (window, nullptr);
         ASSERT_NE (window->getMaximiseButton(), nullptr);
+
+        // A window manager frames a new window and places it, which the window then hears of.
+        if (windowManager != nullptr)
+        {
+            for (int i = 0; i < 1000 && ! WindowManagerSession::hasFramed (*window); ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+            ASSERT_TRUE (WindowManagerSession::hasFramed (*window)) << "the window manager frames the window";
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        }
     }
 
-    void TearDown() override { app->shutdown(); }
+    void TearDown() override
+    {
+        app->shutdown();
+        windowManager.reset();
+    }
 
     juce::Rectangle<int> userArea() const
     {
@@ -46,7 +82,7 @@ struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface
 
     void maximise()
     {
-        if (GetParam() == MaximiseBy::titleBarButton)
+        if (GetParam().by == MaximiseBy::titleBarButton)
             clickMaximise();
         else
             app->getCommandManager().invokeDirectly (CommandTables::fullScreen, false);
@@ -98,4 +134,13 @@ TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheB
     EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
 }
 
-INSTANTIATE_TEST_SUITE_P (Ways, MaximiseWindowTest, ::testing::Values (MaximiseBy::titleBarButton, MaximiseBy::fullScreenCommand));
+INSTANTIATE_TEST_SUITE_P (Ways, MaximiseWindowTest,
+                          ::testing::Values (MaximiseCase { MaximiseBy::titleBarButton, DesktopKind::bare },
+                                             MaximiseCase { MaximiseBy::fullScreenCommand, DesktopKind::bare },
+                                             MaximiseCase { MaximiseBy::titleBarButton, DesktopKind::windowManager },
+                                             MaximiseCase { MaximiseBy::fullScreenCommand, DesktopKind::windowManager }),
+                          [] (const ::testing::TestParamInfo<MaximiseCase>& testCase)
+                          {
+                              return std::string (testCase.param.by == MaximiseBy::titleBarButton ? "TitleBarButton" : "FullScreenCommand")
+                                     + (testCase.param.desktop == DesktopKind::windowManager ? "UnderAWindowManager" : "OnABareDisplay");
+                          });

@@ -14,6 +14,7 @@
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedMemory.h"
 #include "simulator/SimulatedParameters.h"
+#include "support/PeerInput.h"
 #include "tools/PickerWindow.h"
 #include "tools/TunerContent.h"
 #include "widgets/ZibFxReadout.h"
@@ -594,6 +595,52 @@ TEST_F (PresetCommandsTest, EscapeClosesTheSaveACopyListWithNothingSaved)
     EXPECT_TRUE (everyPreset() == before) << "no preset was written";
     EXPECT_TRUE (editedOnDevice()) << "the edit buffer stays as it was";
     EXPECT_TRUE (prompts.shown.empty()) << prompts.texts().joinIntoString ("\n");
+}
+
+TEST_F (PresetCommandsTest, EscapeClosesTheSaveACopyListChosenInTheMenuBarsOwnMenu)
+{
+    auto& peer = *window->getPeer();
+
+    // Preset in the menu bar, pressed through the window's peer, opens the menu's own window,
+    // which takes the display's focus from the main window.
+    auto* bar = content->getControlBar()->getMenus().getMenuBar();
+    ASSERT_NE (bar, nullptr);
+    PeerInput::pressAt (peer, *bar, { 12, bar->getHeight() / 2 });
+
+    juce::Component* menu = nullptr;
+    ASSERT_TRUE (tickUntil ([this, &menu]
+                            {
+                                auto& desktop = juce::Desktop::getInstance();
+
+                                for (int i = desktop.getNumComponents(); --i >= 0;)
+                                    if (auto* c = desktop.getComponent (i); c != window && c->isVisible())
+                                        menu = c;
+
+                                return menu != nullptr;
+                            },
+                            30));
+    peer.handleFocusLoss();
+
+    // "Save a Copy..." chosen in it, as the menu's accessibility handler chooses an item; the
+    // display gives the main window its focus back once the menu's window has gone.
+    juce::AccessibilityHandler* saveACopy = nullptr;
+
+    for (auto* item : menu->getChildren())
+        if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == "Save a Copy...")
+            saveACopy = handler;
+
+    ASSERT_NE (saveACopy, nullptr);
+    ASSERT_TRUE (saveACopy->getActions().invoke (juce::AccessibilityActionType::press));
+    ASSERT_TRUE (tickUntil ([this] { return picker().isVisible() && target->isReady(); }, 300));
+    ASSERT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerSaveCopyList);
+    peer.handleFocusGain();
+    ASSERT_TRUE (picker().isParentOf (juce::Component::getCurrentlyFocusedComponent())) << "the list keeps the focus";
+
+    // Escape at once, with no click into the list.
+    clock.advance (PickerWindow::choiceGuardMs + 1);
+    pressKey (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (tickUntil ([this] { return ! picker().isVisible(); }, 30)) << "Escape closes the list";
+    EXPECT_EQ (target->getPresets().getPickerMode(), PresetCommandTarget::pickerIdle);
 }
 
 TEST_F (PresetCommandsTest, ConfirmSaveToShowsUnnamedForABlankName)
