@@ -549,17 +549,16 @@ GalleryEntry scrollableList()
                  {
                      list->getSelection().setCellSelected (1, true, true, false);
                      list->getSelection().setCellSelected (2, true, false, false);
-                     auto* target = list->getCell (10);
-                     target->setDropHighlight (true);
+                     list->getDragAndDrop().setDropHighlight (10, true);
 
                      for (int i = 21; i < 24; ++i)
-                         list->getCell (i)->setDropHighlight (true);
+                         list->getDragAndDrop().setDropHighlight (i, true);
 
-                     target->updateInsertPosition (juce::Point<int> (10, 1));
+                     list->getCell (10)->updateInsertPosition (juce::Point<int> (10, 1));
                  }
                  else if (state == "editing")
                  {
-                     list->getCell (9)->setSelected (true);
+                     list->getSelection().setCellSelected (9, true, true, false);
                      list->getCell (9)->showEditor();
                  }
 

@@ -270,7 +270,10 @@ void SimulatedPanelRequests::writeValueText (int block, int parameter, ParamMess
     if (found != owner.displayTexts.end())
     {
         reply.length = (juce::int32) juce::jmin (found->second.getSize(), (size_t) ParamMessage::maxDataLength);
-        std::memcpy (reply.data, found->second.getData(), (size_t) reply.length);
+
+        if (reply.length > 0) // an empty text's block holds no data to copy from
+            std::memcpy (reply.data, found->second.getData(), (size_t) reply.length);
+
         return;
     }
 

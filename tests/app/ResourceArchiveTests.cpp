@@ -58,7 +58,7 @@ juce::MemoryBlock zipOf (const std::vector<std::pair<const char*, juce::MemoryBl
     juce::ZipFile::Builder builder;
 
     for (const auto& [name, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (data, true), 9, name, juce::Time (2024, 0, 1, 12, 0)); // zip dates start in 1980
 
     juce::MemoryOutputStream zip;
     builder.writeToStream (zip, nullptr);

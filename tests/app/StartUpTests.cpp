@@ -264,7 +264,9 @@ TEST_F (AppTest, ARunningInstanceWarnsWhenAnotherTriesToStart)
                                                    "Only one instance can execute at a time."));
 }
 
-TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
+// Without an application object, whose threads (the skin read at start-up) read the environment
+// while this test changes it.
+TEST (SimulatorRequest, ComesFromTheArgumentOrTheEnvironment)
 {
     ::unsetenv ("KR5_SIMULATOR");
     EXPECT_FALSE (ZibEditApplication::isSimulatorRequested ("--other"));
@@ -272,7 +274,10 @@ TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
     ::setenv ("KR5_SIMULATOR", "1", 1);
     EXPECT_TRUE (ZibEditApplication::isSimulatorRequested (""));
     ::unsetenv ("KR5_SIMULATOR");
+}
 
+TEST_F (AppTest, SimulatedDeviceIsListedOnlyWhenRequested)
+{
     auto* midi = app->getMidiProcessing();
     ASSERT_NE (midi, nullptr);
     auto isListed = [midi] { return midi->getPortManager().isInputListed ("KR5 In (simulated)"); };
