@@ -4,6 +4,7 @@
 #include "editor/ControlUnitContent.h"
 #include "commands/KR5MenuBarModel.h"
 #include "editor/ControlUnitMenus.h"
+#include "support/ModalKeyPress.h"
 #include "support/WidgetTesting.h"
 #include "widgets/QelLookAndFeel.h"
 
@@ -124,20 +125,7 @@ TEST_F (DesktopWindowTest, AQuestionsReturnKeyGivesItsFirstButtonAndEscapeItsLas
     {
         bool stayedOpen = false;
 
-        // Once the box runs: the key through its peer, then a look whether it closed.
-        juce::MessageManager::callAsync ([&stayedOpen, pressed = key]
-        {
-            juce::Component::SafePointer<juce::AlertWindow> box (newestWindowOfType<juce::AlertWindow>());
-            ASSERT_NE (box, nullptr);
-            box->getPeer()->handleKeyPress (juce::KeyPress (pressed));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-            if (box != nullptr && box->isCurrentlyModal())
-            {
-                stayedOpen = true;
-                box->exitModalState (0);
-            }
-        });
+        ModalKeyPress::pressOnceRunning ([] { return newestWindowOfType<juce::AlertWindow>(); }, key, stayedOpen, 0);
 
         JuceDialogPromptService boxes;
         EXPECT_EQ (boxes.ask ({ PromptService::Icon::question, "KR5-Edit", "Save the preset?", buttons }), expected)

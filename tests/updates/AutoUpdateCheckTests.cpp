@@ -1,4 +1,5 @@
 #include "UpdateTestFixture.h"
+#include "support/ModalKeyPress.h"
 #include "updates/KR5AutoUpdate.h"
 
 namespace
@@ -168,20 +169,9 @@ TEST_F (CheckTest, InTheOffersDialogWindowReturnTakesTheUpdateAndEscapeDeclinesI
         bool stayedOpen = false;
         prompts.dialogHandler = [&, pressed = key] (const PromptService::DialogRequest& request)
         {
-            // Once the window runs: the key through its peer, then a look whether it closed.
-            juce::MessageManager::callAsync ([&stayedOpen, pressed, content = request.content]
-            {
-                juce::Component::SafePointer<juce::DialogWindow> window (content->findParentComponentOfClass<juce::DialogWindow>());
-                ASSERT_NE (window, nullptr);
-                window->getPeer()->handleKeyPress (juce::KeyPress (pressed));
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-                if (window != nullptr && window->isCurrentlyModal())
-                {
-                    stayedOpen = true;
-                    window->exitModalState (-1);
-                }
-            });
+            ModalKeyPress::pressOnceRunning ([content = request.content]
+                                             { return content->findParentComponentOfClass<juce::DialogWindow>(); },
+                                             pressed, stayedOpen, -1);
 
             return prompts.PromptService::runDialog (request);
         };

@@ -5,6 +5,7 @@
 #include "updates/QELFirmwareUpdate.h"
 #include "updates/VandrelBotFirmwareOffer.h"
 #include "updates/vbFirmwarePanel.h"
+#include "support/ModalKeyPress.h"
 #include "widgets/QELPaintedButton.h"
 
 // The utility's firmware offers against a firmware feed on the local server and a simulated KR5
@@ -570,6 +571,16 @@ ComponentType* child (juce::Component& parent, const char* id)
 {
     return dynamic_cast<ComponentType*> (parent.findChildWithID (id));
 }
+/** The last firmware of the model, with its release notes. */
+FirmwareReleaseInfo lastRelease()
+{
+    FirmwareReleaseInfo release;
+    release.modelId = 18;
+    release.major = 5;
+    release.revision = 1;
+    release.releaseNotes = "The last notes.";
+    return release;
+}
 } // namespace
 
 TEST_F (FirmwareOfferTest, TheFinalVersionNoticeWaitsForTheReleaseNotesToBeRead)
@@ -584,11 +595,7 @@ TEST_F (FirmwareOfferTest, TheFinalVersionNoticeWaitsForTheReleaseNotesToBeRead)
     ASSERT_NE (okay, nullptr);
     ASSERT_NE (toggle, nullptr);
 
-    FirmwareReleaseInfo release;
-    release.modelId = 18;
-    release.major = 5;
-    release.revision = 1;
-    release.releaseNotes = "The last notes.";
+    const auto release = lastRelease();
 
     prompts.dialogHandler = [&] (const PromptService::DialogRequest& request)
     {
@@ -630,11 +637,7 @@ TEST_F (FirmwareOfferTest, InTheNoticesDialogWindowReturnPressesOkOnceTheNotesAr
     auto* toggle = child<juce::ToggleButton> (*update.getInfoPanel(), "releaseNotesToggle");
     ASSERT_NE (toggle, nullptr);
 
-    FirmwareReleaseInfo release;
-    release.modelId = 18;
-    release.major = 5;
-    release.revision = 1;
-    release.releaseNotes = "The last notes.";
+    const auto release = lastRelease();
 
     const std::tuple<int, bool, bool, bool> cases[] = {
         // key, notes marked read, answer, window left open
@@ -650,20 +653,9 @@ TEST_F (FirmwareOfferTest, InTheNoticesDialogWindowReturnPressesOkOnceTheNotesAr
         {
             toggle->setToggleState (read, juce::sendNotificationSync);
 
-            // Once the window runs: the key through its peer, then a look whether it closed.
-            juce::MessageManager::callAsync ([&stayedOpen, pressed, content = request.content]
-            {
-                juce::Component::SafePointer<juce::DialogWindow> window (content->findParentComponentOfClass<juce::DialogWindow>());
-                ASSERT_NE (window, nullptr);
-                window->getPeer()->handleKeyPress (juce::KeyPress (pressed));
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-
-                if (window != nullptr && window->isCurrentlyModal())
-                {
-                    stayedOpen = true;
-                    window->exitModalState (0);
-                }
-            });
+            ModalKeyPress::pressOnceRunning ([content = request.content]
+                                             { return content->findParentComponentOfClass<juce::DialogWindow>(); },
+                                             pressed, stayedOpen, 0);
 
             return prompts.PromptService::runDialog (request);
         };
