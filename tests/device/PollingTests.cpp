@@ -534,7 +534,8 @@ TEST_F (PollingTest, AStatusAskedForBeforeAConfirmedSceneChangeNeverTakesTheScen
     EXPECT_EQ (scene, 5);
 
     // The old answer arrives and the status is asked again at once, well before the interval
-    // has passed again; the model never goes back.
+    // has passed again; the model never goes back. The clock moves on only while the KR5 holds
+    // a reply that waits for it, so it passes no more time than the replies' latency takes.
     juce::uint32 advanced = 0, advancedWhenAskedAgain = 0;
     const auto publishedScene = [&poller]
     {
@@ -542,15 +543,20 @@ TEST_F (PollingTest, AStatusAskedForBeforeAConfirmedSceneChangeNeverTakesTheScen
         return poller.tryCopyPresetStatus (status) ? status.getScene() : -1;
     };
 
-    for (int i = 0; i < 1000 && publishedScene() != 5; ++i)
+    for (int i = 0; i < 100 && publishedScene() != 5; ++i)
     {
-        device.waitUntilIdle();
-        clock.advance (50);
-        advanced += 50;
-        juce::Thread::sleep (1);
+        ASSERT_TRUE (tickUntil ([&] { return device.getNumPendingReplies() > 0 || publishedScene() == 5; }))
+            << "the polling thread asks something or publishes after " << advanced << " ms";
 
         if (advancedWhenAskedAgain == 0 && received (paramKindPresetStatus).size() >= 2)
             advancedWhenAskedAgain = advanced;
+
+        if (publishedScene() != 5)
+        {
+            clock.advance (50);
+            advanced += 50;
+            ASSERT_TRUE (device.waitUntilIdle());
+        }
 
         devices.getWorkers().syncFromPollingThread();
         ASSERT_TRUE (devices.getRecords().getCurrentScene (scene) && scene == 5) << "after " << advanced << " ms";
