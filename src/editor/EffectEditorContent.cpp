@@ -304,6 +304,11 @@ void EffectEditorContent::readWidget (const juce::XmlElement& element)
         dropDown->setName (element.getStringAttribute ("accessibilityLabel"));
         dropDown->setPickerThreshold (typePickerThreshold);
         dropDown->addChangeListener (router.get());
+
+        if (name == "dropdownBlockLib")
+            dropDown->setNoValuesReason ("Nothing to choose: the block library holds no block of this type yet "
+                                         "(Save in the menu beside it adds this one)");
+
         addAndMakeVisible (*dropDown);
         (name == "dropdownType" ? widgets.dropdownType : widgets.dropdownBlockLib) = std::move (dropDown);
     }

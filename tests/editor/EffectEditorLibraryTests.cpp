@@ -195,6 +195,24 @@ TEST_F (EditorLibraryTest, TheDropDownListsTheEntriesOfTheBlocksTypeNumberedWith
     depot.setChannelLibraryIcon (nullptr);
 }
 
+TEST_F (EditorLibraryTest, WithNoEntryOfTheBlocksTypeTheDropDownShowsADashAndSaysWhy)
+{
+    auto other = std::make_unique<BlockLibraryEntry> (12);
+    other->setName ("A reverb");
+    library.insertEntry (std::move (other), false, false);
+    editor->getLibrary().refreshDropDown();
+
+    EXPECT_EQ (dropDown().getItemCount(), 0);
+    EXPECT_TRUE (dropDown().isShowingNoValues());
+    EXPECT_EQ (dropDown().getValueLabel()->getText(), "-");
+    EXPECT_TRUE (dropDown().getTooltip().contains ("block library")) << dropDown().getTooltip();
+
+    addEntry ("Clean", false);
+    editor->getLibrary().refreshDropDown();
+    EXPECT_FALSE (dropDown().isShowingNoValues());
+    EXPECT_EQ (dropDown().getItemCount(), 1);
+}
+
 TEST_F (EditorLibraryTest, TheLinkedEntryShowsInTheMatchColourUntilTheBlockIsEdited)
 {
     auto& first = addEntry ("Clean", false);
