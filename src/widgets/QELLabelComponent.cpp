@@ -46,6 +46,22 @@ juce::Rectangle<int> completePlacement (juce::Rectangle<int> placement, int widt
 
     return placement;
 }
+
+/** The gap kept between a text and a drawing at the right end of its label. */
+constexpr int gapBeforeEndDrawing = 4;
+
+/** The text's area ends before a drawing placed at the right end of the label, such as a
+    drop-down's arrow, which a long text would otherwise run under; a drawing that begins in the
+    left half is the label's background and leaves the area as it is. */
+juce::Rectangle<int> clearOfEndDrawing (juce::Rectangle<int> area, const juce::Drawable* drawing,
+                                        juce::Rectangle<int> placement)
+{
+    if (drawing != nullptr && drawing->isVisible() && placement.getX() > area.getCentreX()
+        && placement.getX() < area.getRight())
+        area.setRight (juce::jmax (area.getX(), placement.getX() - gapBeforeEndDrawing));
+
+    return area;
+}
 } // namespace
 
 //==============================================================================
@@ -616,7 +632,8 @@ void QELLabelComponent::paint (juce::Graphics& g)
 void QELLabelComponent::paintText (juce::Graphics& g)
 {
     auto textAlpha = (! isEnabled() && useDisabledAlpha) ? disabledTextAlpha : 1.0f;
-    const auto area = getBorderSize().subtractedFrom (getLocalBounds());
+    const auto area = clearOfEndDrawing (getBorderSize().subtractedFrom (getLocalBounds()), backgroundDrawable.get(),
+                                         backgroundPlacement);
     const auto textFont = getFont();
     const auto lines = maxLineCount >= 0 ? maxLineCount
                                          : juce::jmax (1, (int) ((float) area.getHeight() / textFont.getHeight()));

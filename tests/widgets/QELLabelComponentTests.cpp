@@ -279,6 +279,39 @@ TEST_F (QELLabelComponentTest, DrawableWinsOverImage)
     EXPECT_LT (sameAsImage, 24 * 24);
 }
 
+TEST_F (QELLabelComponentTest, TextEndsBeforeADrawingPlacedAtTheRightEnd)
+{
+    // A drop-down's value: its arrow is the label's own drawing at the right end of the field.
+    const auto base = juce::String ("bounds=\"0,0,88,24\" fontSize=\"13\" borderSize=\"6\" textJustify=\"centredLeft\" "
+                                    "normalTextColor=\"FFFFFFFF\" backgroundSvg=\"svg/dropdown/arrow.svg\" "
+                                    "backgroundSvgPlacement=\"72,9,10,6\" ");
+    auto longText = create (base + "text=\"Preset Prompt 12 and more\"");
+    auto noText = create (base);
+
+    const auto withText = paintToImage (*longText, background);
+    const auto arrowOnly = paintToImage (*noText, background);
+    const juce::Rectangle<int> arrowColumn { 70, 0, 18, 24 };
+    int differing = 0;
+
+    for (int y = arrowColumn.getY(); y < arrowColumn.getBottom(); ++y)
+        for (int x = arrowColumn.getX(); x < arrowColumn.getRight(); ++x)
+            differing += withText.getPixelAt (x, y) != arrowOnly.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0) << "no text is drawn beside or under the arrow";
+    EXPECT_GT (countPixelsNotNear (withText, { 6, 0, 60, 24 }, background), 0) << "the text is drawn before it";
+
+    // A drawing that covers the label is a background: the text keeps the whole label.
+    auto covered = create ("bounds=\"0,0,88,24\" fontSize=\"13\" borderSize=\"6\" textJustify=\"centredRight\" "
+                           "normalTextColor=\"FFFFFFFF\" backgroundSvg=\"svg/dropdown/arrow.svg\" "
+                           "backgroundSvgPlacement=\"0,0,88,24\" text=\"Gain\"");
+    auto bare = create ("bounds=\"0,0,88,24\" fontSize=\"13\" borderSize=\"6\" textJustify=\"centredRight\" "
+                        "normalTextColor=\"FFFFFFFF\" text=\"Gain\"");
+    const auto coveredImage = paintToImage (*covered, background);
+    const auto bareImage = paintToImage (*bare, background);
+    EXPECT_GT (countPixelsNotNear (coveredImage, { 70, 0, 12, 24 }, background), 0);
+    EXPECT_GT (countPixelsNotNear (bareImage, { 70, 0, 12, 24 }, background), 0);
+}
+
 TEST_F (QELLabelComponentTest, BackgroundFieldFillsOnlyItsRectangle)
 {
     auto label = create ("bounds=\"0,0,40,20\" borderSize=\"0\" normalBgColor=\"FF00FF00\" bgField=\"10,5,20,10\"");
