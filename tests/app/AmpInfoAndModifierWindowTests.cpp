@@ -62,17 +62,18 @@ TEST_F (ToolWindowTest, TheAmpInformationPopupListsTheDevicesTypesAndFollowsTheF
 
     ASSERT_TRUE (tickUntil ([this, emptyCell] { return devices->getRecords().findBlockCell (amp2) == emptyCell && isIdle(); }));
 
-    // A click on the control bar's amp label opens the popup.
-    auto* popup = content->getPanels().getAmpInfoPopup();
-    ASSERT_NE (popup, nullptr);
-    ASSERT_FALSE (popup->isVisible());
-    EXPECT_TRUE (popup->isAmp2Enabled());
+    // A click on the control bar's amp label opens the popup, which the window makes when it is
+    // first asked for.
+    ASSERT_EQ (content->getPanels().find<AmpInfoPopup>(), nullptr);
     auto* launcher = content->getControlBar()->getWidgets().labelInfoAmp1.get();
     ASSERT_NE (launcher, nullptr);
     ASSERT_EQ (launcher->getName(), AmpInfoPopup::launcherName);
     ASSERT_TRUE (launcher->isShowing());
     pressOn (*launcher);
+    auto* popup = content->getPanels().find<AmpInfoPopup>();
+    ASSERT_NE (popup, nullptr);
     ASSERT_TRUE (popup->isVisible());
+    EXPECT_TRUE (popup->isAmp2Enabled());
 
     const auto labelsShow = [popup] (int amp, const std::array<int, 4>& types)
     {
