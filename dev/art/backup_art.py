@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the images of the firmware utility's backup panel into resources/utility/:
 the spin control's step buttons (plus.png, plus-down.png, minus.png, minus-down.png; 24 x 14)
-and the panel's OK and Cancel buttons (btn-ok.png, btn-ok-down.png, btn-cancel.png,
-btn-cancel-down.png; 80 x 26) with their captions in a small pixel font.
+and the panel's OK and Cancel buttons (btn-ok.png, btn-ok-over.png, btn-ok-down.png, btn-cancel.png,
+btn-cancel-over.png, btn-cancel-down.png; 80 x 26) in the program's button look, their captions in
+DejaVu Sans 13 px, rasterised by ImageMagick's convert.
 
 Run from the repository root: python3 dev/art/backup_art.py
 """
 import os
+import subprocess
 
 from png_file import png
 
@@ -53,32 +55,24 @@ def face(width, height, radius, top, bottom, border, glyph=None, glyph_colour=(0
     return png(width, height, rows)
 
 
-# A 5 x 7 pixel font of the captions' letters, one text row per pixel row.
-FONT = {
-    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
-    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
-    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
-    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
-    "n": [".....", ".....", "####.", "#...#", "#...#", "#...#", "#...#"],
-    "c": [".....", ".....", ".####", "#....", "#....", "#....", ".####"],
-    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
-    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
-}
-SCALE, GAP = 2, 2
+FONT_FILE = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "Fonts", "DejaVuSans.ttf")
 
 
-def caption(text, width, height):
-    """The text in the pixel font at twice its size, centred in (0, 0, width, height)."""
-    text_width = len(text) * (5 * SCALE + GAP) - GAP
-    left, top = (width - text_width) / 2, (height - 7 * SCALE) / 2
+def caption(text, width, height, size=13):
+    """The text in DejaVu Sans at the size in pixels, centred in (0, 0, width, height): a function
+    (x, y) -> bool read from a rendering at SAMPLES times the size."""
+    w, h = width * SAMPLES, height * SAMPLES
+    pgm = subprocess.run(["convert", "-size", f"{w}x{h}", "xc:black", "-font", FONT_FILE,
+                          "-pointsize", str(size * SAMPLES), "-density", "72", "-fill", "white",
+                          "-gravity", "center", "-annotate", "+0+0", text, "-compress", "none", "pgm:-"],
+                         check=True, capture_output=True, text=True).stdout.split()
+    assert pgm[0] == "P2" and (int(pgm[1]), int(pgm[2])) == (w, h)
+    values = [int(v) for v in pgm[4:]]
+    threshold = int(pgm[3]) // 2
 
     def inside(x, y):
-        column, row = int((x - left) // SCALE), int((y - top) // SCALE)
-        if x < left or y < top or row >= 7:
-            return False
-        letter, offset = divmod(column * SCALE, 5 * SCALE + GAP)
-        offset //= SCALE
-        return letter < len(text) and offset < 5 and FONT[text[letter]][row][offset] == "#"
+        px, py = int(x * SAMPLES), int(y * SAMPLES)
+        return 0 <= px < w and 0 <= py < h and values[py * w + px] > threshold
 
     return inside
 
@@ -94,18 +88,22 @@ def minus(x, y):
 LIGHT = ((0xF4, 0xF4, 0xF4), (0xD0, 0xD0, 0xD0))
 PRESSED = ((0xB8, 0xB8, 0xB8), (0xD8, 0xD8, 0xD8))
 EDGE = (0x50, 0x50, 0x50)
-WHITE = (0xFF, 0xFF, 0xFF)
+# The program's buttons: the raised surface, one step lighter under the pointer, the accent border
+# while pressed, the text colour.
+SURFACE, SURFACE_OVER = (0x3A, 0x3D, 0x41), (0x4A, 0x4E, 0x54)
+BORDER, ACCENT, TEXT = (0x5A, 0x5E, 0x64), (0xE0, 0xA0, 0x30), (0xE0, 0xE3, 0xE6)
 OK, CANCEL = caption("OK", 80, 26), caption("Cancel", 80, 26)
 IMAGES = {
     "plus.png": face(24, 14, 2, *LIGHT, EDGE, plus),
     "plus-down.png": face(24, 14, 2, *PRESSED, EDGE, plus),
     "minus.png": face(24, 14, 2, *LIGHT, EDGE, minus),
     "minus-down.png": face(24, 14, 2, *PRESSED, EDGE, minus),
-    "btn-ok.png": face(80, 26, 4, (0x4A, 0x7F, 0xC1), (0x2F, 0x68, 0xAF), (0x1E, 0x45, 0x75), OK, WHITE),
-    "btn-ok-down.png": face(80, 26, 4, (0x25, 0x52, 0x8A), (0x2F, 0x68, 0xAF), (0x1E, 0x45, 0x75), OK, WHITE),
-    "btn-cancel.png": face(80, 26, 4, (0x80, 0x80, 0x80), (0x65, 0x65, 0x65), (0x40, 0x40, 0x40), CANCEL, WHITE),
-    "btn-cancel-down.png": face(80, 26, 4, (0x50, 0x50, 0x50), (0x65, 0x65, 0x65), (0x40, 0x40, 0x40), CANCEL, WHITE),
 }
+
+for name, glyph in (("btn-ok", OK), ("btn-cancel", CANCEL)):
+    IMAGES[name + ".png"] = face(80, 26, 3, SURFACE, SURFACE, BORDER, glyph, TEXT)
+    IMAGES[name + "-over.png"] = face(80, 26, 3, SURFACE_OVER, SURFACE_OVER, BORDER, glyph, TEXT)
+    IMAGES[name + "-down.png"] = face(80, 26, 3, SURFACE, SURFACE, ACCENT, glyph, TEXT)
 
 for name, data in IMAGES.items():
     with open(os.path.join(OUT, name), "wb") as out:
