@@ -39,6 +39,8 @@ std::vector<long> readRootCardinals (Display* display, const char* name)
     return values;
 }
 
+/** A value of the property as a coordinate or size, kept small enough that their sums do not
+    overflow whatever another program wrote there. */
 int toCoordinate (long value)
 {
     return (int) juce::jlimit ((long) std::numeric_limits<int>::min() / 2, (long) std::numeric_limits<int>::max() / 2, value);
