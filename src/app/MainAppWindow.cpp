@@ -30,6 +30,7 @@
 #include "manager/PresetCabBundleImport.h"
 #include "manager/ZibManageDialog.h"
 #include "platform/MillisecondClock.h"
+#include "desktop/DisplayUsableArea.h"
 #include "desktop/PromptService.h"
 #include "protocol/MidiProcessing.h"
 #include "setlists/SongSetListDlg.h"
@@ -61,11 +62,11 @@ juce::Array<juce::Rectangle<int>> getDisplayUserAreas()
     juce::Array<juce::Rectangle<int>> areas;
 
     if (const auto* primary = displays.getPrimaryDisplay())
-        areas.add (primary->userArea);
+        areas.add (getUsableArea (*primary));
 
     for (const auto& display : displays.displays)
         if (! display.isMain)
-            areas.add (display.userArea);
+            areas.add (getUsableArea (display));
 
     return areas;
 }
@@ -230,7 +231,7 @@ void MainAppWindow::placeOnScreen (const juce::String& storedState)
 juce::Rectangle<int> MainAppWindow::getUserArea() const
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
-    return display != nullptr ? display->userArea : juce::Rectangle<int> (defaultWidth, defaultHeight);
+    return display != nullptr ? getUsableArea (*display) : juce::Rectangle<int> (defaultWidth, defaultHeight);
 }
 
 void MainAppWindow::updateMaximumSize()
@@ -255,7 +256,16 @@ void MainAppWindow::setFullScreen()
 {
     // The whole user area of the display, whatever its shape; resized() centres the editor in it.
     updateMaximumSize();
+    const auto area = getUserArea();
     juce::ResizableWindow::setFullScreen (true);
+
+    // On Linux the framework fills the whole display, over the panels a window manager keeps
+    // free. The peer takes the user area instead and stays full screen, which setBounds() would end.
+    if (auto* peer = getPeer(); peer != nullptr && isFullScreen() && getBounds() != area)
+    {
+        const auto scale = getDesktopScaleFactor();
+        peer->setBounds (scale != 1.0f ? (area.toFloat() * scale).toNearestInt() : area, true);
+    }
 }
 
 double MainAppWindow::getZoomFactor() const

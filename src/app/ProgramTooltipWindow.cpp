@@ -1,5 +1,6 @@
 #include "ProgramTooltipWindow.h"
 
+#include "desktop/DisplayUsableArea.h"
 #include "platform/MillisecondClock.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void ProgramTooltipWindow::showTip (juce::Point<int> screenPosition)
     const auto physical = screenPosition.toFloat() * desktop.getGlobalScaleFactor();
     const auto scaled = (physical / getDesktopScaleFactor()).roundToInt();
     const auto* display = desktop.getDisplays().getDisplayForPoint (screenPosition);
-    const auto area = display != nullptr ? display->userArea : desktop.getDisplays().getTotalBounds (true);
+    const auto area = display != nullptr ? getUsableArea (*display) : desktop.getDisplays().getTotalBounds (true);
 
     setBounds (getLookAndFeel().getTooltipBounds (tipShowing, scaled, area));
     setVisible (true);

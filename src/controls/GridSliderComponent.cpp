@@ -117,6 +117,8 @@ void GridSliderComponent::createButtons (const juce::Array<juce::Rectangle<int>>
             handle->setImages (handleImage.get(), nullptr, handleDownImage.get(), handleImage.get());
 
         handle->setTooltip (tooltip);
+        // Dragged with the mouse only: the grid beside it takes the keys.
+        handle->setWantsKeyboardFocus (false);
         const auto home = getHomePosition (i);
         handle->setBounds (home.x, home.y, handleBounds.getWidth(), handleBounds.getHeight());
         addAndMakeVisible (handle);

@@ -459,6 +459,7 @@ std::unique_ptr<CableComponent> GridUnitConnections::createCable (int sourceRow,
     cable->setClickingTogglesState (true);
     cable->setRadioGroupId (GridUnitContent::cableRadioGroup);
     cable->setTriggeredOnMouseDown (true);
+    cable->setWantsKeyboardFocus (false); // the grid takes the keys, as for its blocks
     cable->addListener (&owner);
     cable->addChangeListener (&owner);
     owner.applyScaleToChild (*cable, false);

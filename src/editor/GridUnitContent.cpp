@@ -284,6 +284,10 @@ void GridUnitContent::createBlocks()
             block->setClickingTogglesState (true);
             block->setRadioGroupId (blockRadioGroup);
             block->setTriggeredOnMouseDown (true);
+            // The grid takes the keys for all of its parts (GridUnitKeys): a click on a block,
+            // jack, cable or selector gives the focus to the grid, so that Space is the bypass's
+            // shortcut and not a press of the part.
+            block->setWantsKeyboardFocus (false);
             block->addListener (this);
             block->addMouseListener (this, true);
             block->setListener (this);
@@ -319,6 +323,7 @@ void GridUnitContent::createJacks (int row, int column, Z3BlockComponent& block)
         jack->setClickingTogglesState (true);
         jack->setRadioGroupId (jackRadioGroup);
         jack->setTriggeredOnMouseDown (true);
+        jack->setWantsKeyboardFocus (false);
         jack->addListener (this);
         addAndMakeVisible (*jack);
         jack->toBehind (&block);

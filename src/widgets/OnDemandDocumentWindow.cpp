@@ -1,5 +1,7 @@
 #include "widgets/OnDemandDocumentWindow.h"
 
+#include "desktop/DisplayUsableArea.h"
+
 OnDemandDocumentWindow::OnDemandDocumentWindow (const juce::String& name, juce::Colour backgroundColour,
                                                 int requiredButtons)
     : juce::DocumentWindow (name, backgroundColour, requiredButtons, false)
@@ -38,7 +40,7 @@ void OnDemandDocumentWindow::restorePlace (const juce::String& storedState)
 
     for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
     {
-        if (display.userArea.intersects (stored))
+        if (getUsableArea (display).intersects (stored))
         {
             hasPlace = restoreWindowStateFromString (storedState);
             return;

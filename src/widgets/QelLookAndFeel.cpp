@@ -457,7 +457,9 @@ void QelLookAndFeel::globalFocusChanged (juce::Component* focusedComponent)
     if (auto* window = focusedComponent->getTopLevelComponent(); window->isOnDesktop())
         closingWindows.watch (*window);
 
-    // Tab reaches the window's key listeners before the window moves the focus on.
+    // Tab reaches the window's key listeners before the window moves the focus on. The window
+    // asks the listener it was given last first, so the look, which listens from the first time
+    // the focus comes into the window, hears a key before the window's command shortcuts do.
     if (auto* window = focusedComponent->getTopLevelComponent(); ! watchedWindows.contains (window))
     {
         watchedWindows.removeAllInstancesOf (nullptr);
@@ -469,10 +471,24 @@ void QelLookAndFeel::globalFocusChanged (juce::Component* focusedComponent)
     focusedComponent->setHasFocusOutline (byTab && focusedComponent->getWantsKeyboardFocus());
 }
 
-bool QelLookAndFeel::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool QelLookAndFeel::keyPressed (const juce::KeyPress& key, juce::Component* window)
 {
     if (key.getKeyCode() == juce::KeyPress::tabKey)
         focusMovedByTab = true;
+
+    // Space presses the focused button, as Return does, and not the command bound to Space.
+    // Only the plain key: Space with a modifier stays a shortcut.
+    if (key == juce::KeyPress (juce::KeyPress::spaceKey))
+    {
+        auto* button = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent());
+
+        if (button != nullptr && window != nullptr && window->isParentOf (button) && button->isEnabled()
+            && button->isShowing())
+        {
+            button->triggerClick();
+            return true;
+        }
+    }
 
     return false;
 }

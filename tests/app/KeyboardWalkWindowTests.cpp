@@ -3,6 +3,9 @@
 #include "editor/BlockLibrarySaveDlg.h"
 #include "editor/ControlUnitContent.h"
 #include "editor/ControlUnitWidgets.h"
+#include "footcontroller/KwSwitchEditor.h"
+#include "footcontroller/PPSwitchEditor.h"
+#include "menus/CommandTables.h"
 #include "params/QELEffectParam.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedParameters.h"
@@ -69,6 +72,15 @@ struct KeyboardWalkWindowTest : public SimulatedWindowTest
         return false;
     }
 
+    /** Presses Tab until the focus is on the component; false after 200 presses. */
+    bool tabTo (const juce::Component& target)
+    {
+        for (int press = 0; press < 200 && focused() != &target; ++press)
+            pressTab();
+
+        return focused() == &target;
+    }
+
     /** Whether the accent outline is painted just outside the component: the content's paint is
         sampled outward from the middle of each side, and at least two sides (one at the edge of
         the window is cut off) must show the accent within a few pixels. */
@@ -127,6 +139,11 @@ struct KeyboardWalkWindowTest : public SimulatedWindowTest
 
         EXPECT_TRUE (gridHasFocus() && showsOutline (grid())) << "the walk comes back to the grid, outlined";
         return names;
+    }
+
+    int ampBypassedOnDevice() const
+    {
+        return readDevice ([] (const SimulatedParameters& p) { return p.getBlockBypassed (amp1); });
     }
 
     float deviceValue (int parameter) const
@@ -244,4 +261,83 @@ TEST_F (KeyboardWalkWindowTest, ReturnOrSpaceOnAFocusedControlBarButtonPressesIt
         pressKey (juce::KeyPress (key));
         EXPECT_TRUE (tickUntil ([&] { return blockInfo.getToggleState() != wasLit; }, 10)) << key;
     }
+}
+
+TEST_F (KeyboardWalkWindowTest, SpaceOnAFocusedButtonOfAPanelPressesItAndNotTheBypassShortcut)
+{
+    auto& cell = *grid().getBlock (chainRow, ampColumn);
+    ASSERT_EQ (ampBypassedOnDevice(), 0);
+
+    struct PanelButton
+    {
+        const char* what;
+        int command;
+        std::function<juce::Component*()> panel;
+        std::function<juce::Button*()> button;
+        std::function<bool()> pressed;
+        bool reachedByTab;
+    };
+
+    // Switches of the foot controller's editors: buttons of the program's own drawing, whose
+    // keys the framework's button class handles. The switch editor is one stop for Tab, and a
+    // click on a switch would press it, so that switch is given the focus directly.
+    auto& panels = content->getPanels();
+    const PanelButton cases[] = {
+        { "a switch of the switch editor", CommandTables::kwEdit, [&] { return panels.getKwSwitchEditor(); },
+          [&] { return panels.getKwSwitchEditor()->getSwitchControl (4); },
+          [&] { return panels.getKwSwitchEditor()->getCurrentSwitch() == panels.getKwSwitchEditor()->getSwitchControl (4)->getSwitchNumber(); },
+          false },
+        { "a switch of the per-preset editor", CommandTables::kwPerPreset, [&] { return panels.getPPSwitchEditor(); },
+          [&] { return panels.getPPSwitchEditor()->getSwitchButton (4); },
+          [&] { return panels.getPPSwitchEditor()->getCurrentSwitch() == 4; },
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (app->getCommandManager().invokeDirectly (c.command, false)) << c.what;
+        ASSERT_TRUE (tickUntil ([&] { return c.panel()->isShowing() && isIdle(); })) << c.what;
+        auto* button = c.button();
+        ASSERT_NE (button, nullptr) << c.what;
+        ASSERT_FALSE (c.pressed()) << c.what;
+
+        if (c.reachedByTab)
+        {
+            ASSERT_TRUE (tabTo (*button)) << "Tab reaches " << c.what;
+        }
+        else
+        {
+            button->grabKeyboardFocus();
+            ASSERT_EQ (focused(), button) << c.what;
+        }
+
+        pressKey (juce::KeyPress (juce::KeyPress::spaceKey));
+        EXPECT_TRUE (c.pressed()) << "Space pressed " << c.what;
+        ASSERT_TRUE (tickUntil ([this] { return isIdle(); })) << c.what;
+        EXPECT_EQ (ampBypassedOnDevice(), 0) << "the block stays engaged after Space on " << c.what;
+        EXPECT_FALSE (cell.getBlockRecord().isBypassed()) << c.what;
+        ASSERT_TRUE (app->getCommandManager().invokeDirectly (c.command, false)) << c.what;
+    }
+
+    // With the grid focused, plain Space is the bypass's shortcut still.
+    pressOn (cell);
+    ASSERT_TRUE (gridHasFocus());
+    pressKey (juce::KeyPress (juce::KeyPress::spaceKey));
+    ASSERT_TRUE (tickUntil ([&] { return ampBypassedOnDevice() == 1 && cell.getBlockRecord().isBypassed() && isIdle(); }));
+
+    // Space with modifiers stays a shortcut while a button has the focus: Shift+Space engages
+    // the block in all scenes, Ctrl+Shift+Space bypasses it in all.
+    auto& blockInfo = *content->getControlBar()->getWidgets().btnBlockInfo;
+    const auto wasLit = blockInfo.getToggleState();
+    ASSERT_TRUE (tabTo ("Block Info"));
+
+    for (const auto& [modifiers, bypassed] : { std::pair<int, int> { juce::ModifierKeys::shiftModifier, 0 },
+                                               std::pair<int, int> { juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 1 } })
+    {
+        const auto expected = bypassed;
+        pressKey (juce::KeyPress (juce::KeyPress::spaceKey, modifiers, 0));
+        EXPECT_TRUE (tickUntil ([&] { return ampBypassedOnDevice() == expected && isIdle(); })) << "modifiers " << modifiers;
+    }
+
+    EXPECT_EQ (blockInfo.getToggleState(), wasLit) << "the focused button is not pressed";
 }

@@ -4,6 +4,7 @@
 #include "commands/Ded3CommandTarget.h"
 #include "menus/CommandTables.h"
 #include "support/PeerInput.h"
+#include "support/TestFolder.h"
 #include "support/WidgetTesting.h"
 #include "support/WindowManagerSession.h"
 #include "widgets/QelLookAndFeel.h"
@@ -20,12 +21,17 @@ enum class MaximiseBy
 };
 
 /** Whether a window manager handles the window, as on a desktop, or the program alone does, as
-    in a kiosk session or on a bare virtual display. */
+    in a kiosk session or on a bare virtual display; the window manager may keep a strip along
+    the top of the screen free, as for a panel. */
 enum class DesktopKind
 {
     bare,
-    windowManager
+    windowManager,
+    windowManagerWithPanel
 };
+
+/** The height of the strip the window manager keeps free for a panel. */
+constexpr int panelHeight = 40;
 
 struct MaximiseCase
 {
@@ -35,14 +41,26 @@ struct MaximiseCase
 
 struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface<MaximiseCase>
 {
+    TestFolder folder;
     std::unique_ptr<WindowManagerSession> windowManager;
     MainAppWindow* window = nullptr;
 
     void SetUp() override
     {
-        if (GetParam().desktop == DesktopKind::windowManager)
+        if (const auto desktop = GetParam().desktop; desktop != DesktopKind::bare)
         {
-            windowManager = std::make_unique<WindowManagerSession>();
+            juce::File configuration;
+
+            if (desktop == DesktopKind::windowManagerWithPanel)
+            {
+                configuration = folder["rc.xml"];
+                ASSERT_TRUE (configuration.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                            "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                                            "  <margins><top>" + juce::String (panelHeight) + "</top></margins>\n"
+                                                            "</openbox_config>\n"));
+            }
+
+            windowManager = std::make_unique<WindowManagerSession> (configuration);
             ASSERT_TRUE (windowManager->isRunning()) << windowManager->getError();
         }
 
@@ -69,9 +87,11 @@ struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface
         windowManager.reset();
     }
 
+    /** The display's area less the panel's strip. */
     juce::Rectangle<int> userArea() const
     {
-        return juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds())->userArea;
+        const auto& display = *juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+        return display.totalArea.withTrimmedTop (GetParam().desktop == DesktopKind::windowManagerWithPanel ? panelHeight : 0);
     }
 
     void clickMaximise()
@@ -97,6 +117,7 @@ TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheB
     const auto area = userArea();
     const auto before = window->getBounds();
     ASSERT_NE (before, area);
+    EXPECT_TRUE (area.contains (before)) << "placed out of the panel's strip: " << before.toString();
     EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
 
     maximise();
@@ -138,9 +159,14 @@ INSTANTIATE_TEST_SUITE_P (Ways, MaximiseWindowTest,
                           ::testing::Values (MaximiseCase { MaximiseBy::titleBarButton, DesktopKind::bare },
                                              MaximiseCase { MaximiseBy::fullScreenCommand, DesktopKind::bare },
                                              MaximiseCase { MaximiseBy::titleBarButton, DesktopKind::windowManager },
-                                             MaximiseCase { MaximiseBy::fullScreenCommand, DesktopKind::windowManager }),
+                                             MaximiseCase { MaximiseBy::fullScreenCommand, DesktopKind::windowManager },
+                                             MaximiseCase { MaximiseBy::titleBarButton, DesktopKind::windowManagerWithPanel },
+                                             MaximiseCase { MaximiseBy::fullScreenCommand, DesktopKind::windowManagerWithPanel }),
                           [] (const ::testing::TestParamInfo<MaximiseCase>& testCase)
                           {
+                              const auto desktop = testCase.param.desktop;
                               return std::string (testCase.param.by == MaximiseBy::titleBarButton ? "TitleBarButton" : "FullScreenCommand")
-                                     + (testCase.param.desktop == DesktopKind::windowManager ? "UnderAWindowManager" : "OnABareDisplay");
+                                     + (desktop == DesktopKind::windowManagerWithPanel ? "UnderAWindowManagerWithAPanel"
+                                        : desktop == DesktopKind::windowManager        ? "UnderAWindowManager"
+                                                                                       : "OnABareDisplay");
                           });

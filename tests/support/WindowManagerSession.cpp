@@ -86,7 +86,7 @@ bool WindowManagerSession::isInstalled()
     return findManagerProgram().existsAsFile();
 }
 
-WindowManagerSession::WindowManagerSession()
+WindowManagerSession::WindowManagerSession (const juce::File& configuration)
 {
     const auto program = findManagerProgram();
 
@@ -110,7 +110,12 @@ WindowManagerSession::WindowManagerSession()
         return;
     }
 
-    if (! process.start (juce::StringArray { program.getFullPathName(), "--sm-disable" }, 0))
+    juce::StringArray arguments { program.getFullPathName(), "--sm-disable" };
+
+    if (configuration != juce::File())
+        arguments.addArray ({ "--config-file", configuration.getFullPathName() });
+
+    if (! process.start (arguments, 0))
     {
         error = "could not start " + program.getFullPathName();
         return;

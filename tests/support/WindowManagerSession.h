@@ -6,15 +6,17 @@
     A window manager (openbox) running on the test's X display for as long as the object lives,
     so that a test can see the program's windows as a desktop user's window manager handles them.
 
-    The manager runs with its default settings. The constructor returns once it has taken the
-    display over (it names itself on the root window) or has failed to; the destructor stops it,
+    The manager runs with its default settings, or with those of a configuration file given to
+    it. The constructor returns once it has taken the display over (it names itself on the root
+    window and publishes the desktop's work area) or has failed to; the destructor stops it,
     waits until it has gone and takes the properties it left on the root window away again.
 */
 class WindowManagerSession
 {
 public:
-    /** Starts the manager. */
-    WindowManagerSession();
+    /** Starts the manager, with the settings of the configuration file (openbox's rc.xml) when
+        one is given. */
+    explicit WindowManagerSession (const juce::File& configuration = {});
 
     /** Stops the manager. */
     ~WindowManagerSession();
