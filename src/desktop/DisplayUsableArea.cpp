@@ -63,7 +63,7 @@ juce::Rectangle<int> readWorkArea()
     const auto current = readRootCardinals (connection.get(), "_NET_CURRENT_DESKTOP");
     const auto desktop = current.empty() ? 0 : (size_t) juce::jmax (0L, current.front());
 
-    if (areas.size() < 4 * (desktop + 1))
+    if (desktop >= areas.size() / 4)
         return {};
 
     const auto* area = areas.data() + 4 * desktop;
