@@ -390,7 +390,7 @@ int main (int argc, char** argv)
 
     // A message box that the tick opens: "Check for Editor Updates..." queues the update check,
     // the tick runs it, finds no feed (the update server is a closed port on this machine) and
-    // answers "No update available." in a modal box, which is closed from inside its own loop.
+    // says so in a modal box ("Could not reach ..."), which is closed from inside its own loop.
     Figures tickBoxes { "update check to the tick's message box" };
 
     if (auto* settings = app->getConfiguration(); settings != nullptr && settings->getUserSettings() != nullptr)

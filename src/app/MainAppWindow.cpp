@@ -103,7 +103,8 @@ MainAppWindow::MainAppWindow (Ded3Application& application)
     services.applicationName = app.getApplicationName();
     services.applicationVersion = app.getApplicationVersion();
     link = std::make_unique<LinkSupervisor> (services, static_cast<LinkSupervisor::Host&> (*this));
-    updates = std::make_unique<MainWindowUpdates> (app, *this);
+    // A check's reading wakes the tick, which answers it, as soon as its result has arrived.
+    updates = std::make_unique<MainWindowUpdates> (app, *this, [this] { triggerAsyncUpdate(); });
 
     auto ownedContent = std::make_unique<MainContentComponent> (*this);
     content = ownedContent.get();

@@ -67,6 +67,10 @@ public:
     /** Whether anything needs the tick's short interval (see tickMilliseconds). */
     bool needsLiveTicks() const;
 
+    /** Whether the display's frames drive the tick: they run it when it falls due, and the
+        window's timer only watches that they still come. */
+    bool framesDriveTicks() const;
+
     /** Whether the program may quit now; on success stores the window state and recent presets. */
     bool canQuit();
 
@@ -155,7 +159,6 @@ private:
     /** Whether a panel waits for replies. */
     bool isAwaitingReplies() const;
     void frameShown();
-    bool framesDriveTicks() const;
 
     void showLinkState (bool linkUp, bool linkDropped) override;
     void showDeviceIdentified (bool identified) override;

@@ -44,8 +44,9 @@ ReleaseVersion deviceFirmware (const Ded3DeviceManager* devices, bool& known)
 }
 } // namespace
 
-MainWindowUpdates::MainWindowUpdates (Ded3Application& application, MainAppWindow& window)
-    : app (application), mainWindow (window)
+MainWindowUpdates::MainWindowUpdates (Ded3Application& application, MainAppWindow& window,
+                                      std::function<void()> wakeTickFunction)
+    : app (application), mainWindow (window), wakeTick (std::move (wakeTickFunction))
 {
 }
 
@@ -99,7 +100,7 @@ void MainWindowUpdates::startSoftwareCheck (bool asked)
 
     updateCheckAsked = asked;
     updateCheckThread = std::make_unique<KR5AutoUpdateThread>();
-    updateCheckThread->startCheck (0, getUserSettings(), programVersion, firmware, {});
+    updateCheckThread->startCheck (0, getUserSettings(), programVersion, firmware, {}, wakeTick);
 }
 
 void MainWindowUpdates::serviceUpdateCheck()
@@ -280,7 +281,7 @@ void MainWindowUpdates::startFirmwareCheck (bool firmware)
     if (firmwareUpdate->isSkipCheckSet())
         answerFirmwareCheck (QELFirmwareUpdate::nothingNewer);
     else
-        firmwareCheckThread = std::make_unique<FirmwareCheckThread> (*firmwareUpdate);
+        firmwareCheckThread = std::make_unique<FirmwareCheckThread> (*firmwareUpdate, wakeTick);
 }
 
 void MainWindowUpdates::serviceFirmwareCheck()

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class Ded3Application;
 class FirmwareCheckThread;
 class KR5AutoUpdate;
@@ -19,13 +21,15 @@ class QELFirmwareUpdate;
 
     The window owns one and runs its jobs from the tick; every job ends itself through the link
     supervisor's finishPendingJob(). The feeds are read off the message thread: a job starts the
-    reading, stays current while it runs, and the tick answers once its result has arrived.
+    reading and stays current while it runs; the reading wakes the tick as soon as its result has
+    arrived, and the tick answers it.
 */
 class MainWindowUpdates final : private juce::ChangeListener
 {
 public:
-    /** Serves the window of the application; both outlive it. */
-    MainWindowUpdates (Ded3Application& application, MainAppWindow& window);
+    /** Serves the window of the application; both outlive it. wakeTick asks the window for a
+        tick; a check's reading calls it from its own thread once its result has arrived. */
+    MainWindowUpdates (Ded3Application& application, MainAppWindow& window, std::function<void()> wakeTick);
 
     /** Closes the update windows and stops a background check. */
     ~MainWindowUpdates() override;
@@ -104,6 +108,7 @@ private:
 
     Ded3Application& app;
     MainAppWindow& mainWindow;
+    const std::function<void()> wakeTick;
 
     std::unique_ptr<KR5AutoUpdateThread> updateCheckThread;
     bool updateCheckAsked = false;

@@ -1,5 +1,6 @@
 #include "platform/UpdateWebStream.h"
 
+#include "platform/CurlTransfer.h"
 #include "platform/MillisecondClock.h"
 
 namespace
@@ -96,7 +97,7 @@ UpdateWebStream::UpdateWebStream (const juce::URL& url, const juce::String& form
 UpdateWebStream::~UpdateWebStream()
 {
     watchdog.reset();
-    setActiveStream (nullptr);
+    setActiveTransfer (nullptr);
 }
 
 void UpdateWebStream::touch()
@@ -104,13 +105,13 @@ void UpdateWebStream::touch()
     lastActivity = MillisecondClock::getMilliseconds();
 }
 
-void UpdateWebStream::setActiveStream (std::unique_ptr<juce::WebInputStream> stream)
+void UpdateWebStream::setActiveTransfer (std::unique_ptr<CurlTransfer> transfer)
 {
-    std::unique_ptr<juce::WebInputStream> previous;
+    std::unique_ptr<CurlTransfer> previous;
 
     {
         const juce::ScopedLock sl (activeLock);
-        previous = std::exchange (active, std::move (stream));
+        previous = std::exchange (active, std::move (transfer));
     }
 }
 
@@ -136,7 +137,7 @@ bool UpdateWebStream::open()
 
     for (int hop = 0; hop <= maximumRedirects && ! cancelled; ++hop)
     {
-        juce::URL url (location);
+        const juce::URL url (location);
 
         if (! isAllowedUrl (url))
         {
@@ -144,26 +145,18 @@ bool UpdateWebStream::open()
             break;
         }
 
-        if (posting)
-            url = url.withPOSTData (postBody);
+        auto transfer = std::make_unique<CurlTransfer> (location, posting, postBody, connectionTimeoutMilliseconds,
+                                                        [this] { touch(); });
+        auto* connecting = transfer.get();
+        setActiveTransfer (std::move (transfer));
 
-        auto stream = std::make_unique<juce::WebInputStream> (url, posting);
-        stream->withNumRedirectsToFollow (0);
-        stream->withConnectionTimeout (connectionTimeoutMilliseconds);
-
-        if (posting)
-            stream->withExtraHeaders ("Content-Type: application/x-www-form-urlencoded");
-        auto* connecting = stream.get();
-        setActiveStream (std::move (stream));
-
-        // A cancel() that came before the stream existed must still end it.
-        if (cancelled || ! connecting->connect (nullptr) || cancelled)
+        // A cancel() that came before the transfer existed must still end it.
+        if (cancelled || ! connecting->connect() || cancelled)
         {
             failure = "no connection could be made";
             break;
         }
 
-        touch();
         const auto status = connecting->getStatusCode();
 
         if (status == 200)
@@ -174,18 +167,17 @@ bool UpdateWebStream::open()
 
         if (! isRedirect (status))
         {
-            // Without an HTTP status line no server answered: the connection was not made.
-            failure = status > 0 ? "the server answered " + juce::String (status) : juce::String ("no connection could be made");
+            failure = "the server answered " + juce::String (status);
             break;
         }
 
         failure = "the server redirected more than " + juce::String (maximumRedirects) + " times";
 
         posting = posting && (status == 307 || status == 308);
-        location = resolveLocation (location, connecting->getResponseHeaders()["Location"].trim());
+        location = resolveLocation (location, connecting->getLocation());
     }
 
-    setActiveStream (nullptr);
+    setActiveTransfer (nullptr);
     watchdog.reset();
     return false;
 }
@@ -195,23 +187,18 @@ int UpdateWebStream::read (void* destination, int numBytes)
     if (cancelled || numBytes <= 0)
         return 0;
 
-    juce::WebInputStream* stream = nullptr;
+    CurlTransfer* transfer = nullptr;
 
     {
         const juce::ScopedLock sl (activeLock);
-        stream = active.get();
+        transfer = active.get();
     }
 
-    if (stream == nullptr)
+    if (transfer == nullptr)
         return 0;
 
-    // Only this thread replaces the stream, so it stays valid while it is read.
-    const auto count = stream->read (destination, numBytes);
-
-    if (count > 0)
-        touch();
-
-    return juce::jmax (0, count);
+    // Only this thread replaces the transfer, so it stays valid while it is read.
+    return transfer->read (destination, numBytes);
 }
 
 bool UpdateWebStream::hasFailed() const

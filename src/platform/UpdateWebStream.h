@@ -5,6 +5,8 @@
 #include <atomic>
 #include <functional>
 
+class CurlTransfer;
+
 /**
     One web request, read as a stream: the way every feed, note, installer and exchange reply
     reaches the program. A GET, or a POST of a form body (application/x-www-form-urlencoded).
@@ -104,8 +106,8 @@ private:
     /** Stamps the time of the last sign of life of the transfer. */
     void touch();
 
-    /** Replaces the stream the transfer reads from; cancel() reaches the current one. */
-    void setActiveStream (std::unique_ptr<juce::WebInputStream> stream);
+    /** Replaces the request the stream reads from; cancel() reaches the current one. */
+    void setActiveTransfer (std::unique_ptr<CurlTransfer> transfer);
 
     /** An absolute address for a redirect's Location, relative to the address it came from. */
     static juce::String resolveLocation (const juce::String& base, const juce::String& location);
@@ -113,7 +115,7 @@ private:
     const juce::URL address;
     const juce::String postBody;
     const bool usePost = false;
-    std::unique_ptr<juce::WebInputStream> active;
+    std::unique_ptr<CurlTransfer> active;
     mutable juce::CriticalSection activeLock;
     std::unique_ptr<Watchdog> watchdog;
     std::atomic<juce::uint32> lastActivity { 0 };

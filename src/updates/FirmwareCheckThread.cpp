@@ -2,8 +2,9 @@
 
 #include "QELFirmwareUpdate.h"
 
-FirmwareCheckThread::FirmwareCheckThread (QELFirmwareUpdate& checkToRun)
-    : juce::Thread ("Firmware Update Check"), check (checkToRun), offered (checkToRun.getRelease())
+FirmwareCheckThread::FirmwareCheckThread (QELFirmwareUpdate& checkToRun, std::function<void()> onResult)
+    : juce::Thread ("Firmware Update Check"), check (checkToRun), resultReady (std::move (onResult)),
+      offered (checkToRun.getRelease())
 {
     startThread();
 }
@@ -15,7 +16,7 @@ FirmwareCheckThread::~FirmwareCheckThread()
 
 bool FirmwareCheckThread::getResult (bool& found, FirmwareReleaseInfo& release) const
 {
-    if (isThreadRunning())
+    if (reading)
         return false;
 
     found = releaseFound;
@@ -26,4 +27,8 @@ bool FirmwareCheckThread::getResult (bool& found, FirmwareReleaseInfo& release) 
 void FirmwareCheckThread::run()
 {
     releaseFound = check.fetchFirmwareFeed (check.getModelId(), offered);
+    reading = false;
+
+    if (resultReady != nullptr)
+        resultReady();
 }

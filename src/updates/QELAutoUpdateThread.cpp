@@ -25,7 +25,8 @@ bool QELAutoUpdateThread::stopCheck()
 }
 
 bool QELAutoUpdateThread::startCheck (int product, juce::PropertySet* settingsToUse, const ReleaseVersion& installedVersion,
-                                      const ReleaseVersion& deviceFirmware, const juce::String& attributeName)
+                                      const ReleaseVersion& deviceFirmware, const juce::String& attributeName,
+                                      std::function<void()> onResult)
 {
     if (isThreadRunning())
         return false;
@@ -38,13 +39,15 @@ bool QELAutoUpdateThread::startCheck (int product, juce::PropertySet* settingsTo
     result = noUpdate;
     release = {};
     checkFailure.clear();
+    resultReady = std::move (onResult);
+    checking = true;
     startThread();
     return true;
 }
 
 bool QELAutoUpdateThread::getResult (int& code) const
 {
-    if (isThreadRunning())
+    if (checking)
         return false;
 
     code = result;
@@ -73,6 +76,15 @@ int QELAutoUpdateThread::judgeRelease (const UpdateReleaseInfo& release, const R
 }
 
 void QELAutoUpdateThread::run()
+{
+    check();
+    checking = false;
+
+    if (resultReady != nullptr)
+        resultReady();
+}
+
+void QELAutoUpdateThread::check()
 {
     auto component = createUpdateComponent (productNumber, settings);
 

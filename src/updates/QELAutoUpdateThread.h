@@ -4,14 +4,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <functional>
+
 class QELAutoUpdate;
 
 /**
     An update check off the message thread: on its own thread it reads a product's application
     feed with a bare update component that is never shown, compares the offered release with the
     installed version and the connected device's firmware, and leaves a result code, the release
-    it read and, when it got no feed, the reason, for its owner, who reads them once the thread
-    has ended. The background check and the check the user asks for both run on it.
+    it read and, when it got no feed, the reason, for its owner, who reads them once the check
+    has ended (and can be told so at once). The background check and the check the user asks for
+    both run on it.
 */
 class QELAutoUpdateThread : public juce::Thread
 {
@@ -39,9 +43,12 @@ public:
     bool stopCheck();
 
     /** Stores the arguments, clears the result and starts the check; false, with nothing
-        changed, while a check runs. The settings are not owned. */
+        changed, while a check runs. The settings are not owned. onResult, when given, is called
+        on the check's thread as soon as getResult() gives the result, so that its owner can
+        answer at once. */
     bool startCheck (int productNumber, juce::PropertySet* settings, const ReleaseVersion& installedVersion,
-                     const ReleaseVersion& deviceFirmware, const juce::String& platformAttribute);
+                     const ReleaseVersion& deviceFirmware, const juce::String& platformAttribute,
+                     std::function<void()> onResult = {});
 
     /** False while the check runs; otherwise writes the result code and returns true. */
     bool getResult (int& code) const;
@@ -53,7 +60,7 @@ public:
         Valid once getResult() has returned true. */
     const juce::String& getCheckFailure() const noexcept { return checkFailure; }
 
-    /** The check: feed, comparison, result. */
+    /** The check: feed, comparison, result; then the call of onResult. */
     void run() override;
 
     /** The component that reads the feed; the caller owns it. */
@@ -66,11 +73,16 @@ public:
                              const ReleaseVersion& deviceFirmware);
 
 private:
+    /** Reads the feed and judges its release. */
+    void check();
+
     int productNumber = 0;
     juce::PropertySet* settings = nullptr;
     ReleaseVersion installed, firmware;
     juce::String platformAttribute;
+    std::function<void()> resultReady;
     std::atomic<int> result { noUpdate };
+    std::atomic<bool> checking { false };
     UpdateReleaseInfo release;
     juce::String checkFailure;
 

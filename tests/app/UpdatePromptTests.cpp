@@ -11,6 +11,7 @@
 #include "device/KR5DeviceManager.h"
 #include "protocol/MidiProcessing.h"
 #include "platform/ExternalLauncher.h"
+#include "platform/MillisecondClock.h"
 #include "protocol/DeviceInfo.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "support/LocalHttpServer.h"
@@ -356,6 +357,49 @@ TEST_F (UpdatePromptTest, TheHelpMenuChecksLeaveTheWindowFreeUntilTheirAnswerArr
                                                            ? "No update available."
                                                            : "No firmware updates available.")) << command;
         EXPECT_EQ (currentCode(), 0) << command;
+    }
+}
+
+TEST_F (UpdatePromptTest, TheAnswerOfAHelpMenuCheckReachesTheWindowWithoutWaitingForATick)
+{
+    struct Case
+    {
+        const char* name;
+        int command;
+        bool reachable;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        { "editor, nothing newer", CommandTables::checkForEditorUpdates, true, "No update available." },
+        { "editor, unreachable", CommandTables::checkForEditorUpdates, false,
+          "Could not reach 127.0.0.1: no connection could be made. Check the address in Preferences." },
+        { "firmware, nothing newer", CommandTables::checkForFirmwareUpdates, true, "No firmware updates available." },
+    };
+
+    identifyDevice (5, 1);
+    serveFeed (applicationFeed ("major=\"1\" minor=\"3\" revision=\"21\""));
+    serveFirmware (firmwareFeed ("major=\"5\" revision=\"1\" compatibility=\"true\""));
+    const auto unreachable = unreachableServer();
+
+    // The clock stands still, so once the display's frames drive the tick no tick falls due:
+    // the window ticks only when something wakes it.
+    ManualClock clock { juce::Time::getMillisecondCounter() };
+    const MillisecondClock::ScopedOverride useClock { clock };
+    ASSERT_TRUE (dispatchUntil ([this] { return window->framesDriveTicks(); }));
+
+    for (const auto& c : cases)
+    {
+        prompts.shown.clear();
+        userSettings->setValue (UpdateAddresses::serverKey, c.reachable ? server.url ({}) : unreachable);
+        chooseHelpMenuItem (c.command);
+        window->tick();
+        ASSERT_TRUE (window->getUpdates().isCheckUnderway()) << c.name;
+
+        EXPECT_TRUE (dispatchUntil ([this] { return ! prompts.shown.empty(); })) << c.name;
+        EXPECT_EQ (prompts.texts(), juce::StringArray (c.text)) << c.name;
+        EXPECT_FALSE (window->getUpdates().isCheckUnderway()) << c.name;
+        EXPECT_EQ (currentCode(), 0) << c.name;
     }
 }
 

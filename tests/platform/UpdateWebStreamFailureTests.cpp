@@ -1,7 +1,10 @@
+#include "platform/MillisecondClock.h"
 #include "platform/UpdateWebStream.h"
 #include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace
 {
@@ -49,4 +52,59 @@ TEST (UpdateWebStreamFailure, ACancelledRequestSaysSo)
     stream.cancel();
     EXPECT_FALSE (stream.open());
     EXPECT_EQ (stream.getFailureReason(), "the request was cancelled");
+}
+
+TEST (UpdateWebStreamFailure, CancelWakesARequestWaitingForASilentServer)
+{
+    // The clock stands still, so only the cancellation can end the wait.
+    ManualClock clock;
+    const MillisecondClock::ScopedOverride useClock { clock };
+    LocalHttpServer server;
+    auto silent = LocalHttpServer::text ("never sent");
+    silent.stallBeforeHeaders = true;
+    server.setRoute ("/feed", silent);
+
+    UpdateWebStream stream (juce::URL (server.url ("/feed")));
+    juce::WaitableEvent returned;
+    bool stalled = false, released = false;
+
+    std::thread canceller ([&]
+                           {
+                               stalled = server.waitForStalls ("/feed");
+                               stream.cancel();
+
+                               // Only a request that the cancellation failed to end is let go.
+                               if (! returned.wait (10000))
+                               {
+                                   released = true;
+                                   server.releaseStalled();
+                               }
+                           });
+
+    const auto opened = stream.open();
+    returned.signal();
+    canceller.join();
+
+    EXPECT_TRUE (stalled);
+    EXPECT_FALSE (opened);
+    EXPECT_FALSE (released) << "the cancellation ended the wait";
+    EXPECT_EQ (stream.getFailureReason(), "the request was cancelled");
+    EXPECT_FALSE (stream.hasStalled());
+}
+
+TEST (UpdateWebStreamFailure, ARefusedConnectionFailsWithoutATimeOut)
+{
+    // The clock stands still, so no time-out can end the request: the refusal does.
+    ManualClock clock;
+    const MillisecondClock::ScopedOverride useClock { clock };
+    const auto address = []
+    {
+        const LocalHttpServer closed;
+        return closed.url ("/feed.xml");
+    }();
+
+    UpdateWebStream stream { juce::URL (address) };
+    EXPECT_FALSE (stream.open());
+    EXPECT_EQ (stream.getFailureReason(), "no connection could be made");
+    EXPECT_FALSE (stream.hasStalled());
 }

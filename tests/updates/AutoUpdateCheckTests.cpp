@@ -325,6 +325,26 @@ TEST_F (AutoUpdateThreadTest, ChecksInTheBackground)
     EXPECT_TRUE (prompts.dialogTitles.isEmpty() && prompts.shown.empty()) << "the background check never asks";
 }
 
+TEST_F (AutoUpdateThreadTest, TheCheckTellsItsOwnerOnceItsResultCanBeRead)
+{
+    serveFeed (feed ("major=\"1\" minor=\"4\" compatibility=\"true\"", installerUrl (server)));
+    KR5AutoUpdateThread thread;
+    juce::WaitableEvent told;
+    int resultWhenTold = -1;
+    bool readableWhenTold = false;
+
+    ASSERT_TRUE (thread.startCheck (0, &settings, version (1, 3, 21), version (5, 1, 0), {},
+                                    [&]
+                                    {
+                                        readableWhenTold = thread.getResult (resultWhenTold);
+                                        told.signal();
+                                    }));
+    ASSERT_TRUE (told.wait (10000));
+    EXPECT_TRUE (readableWhenTold);
+    EXPECT_EQ (resultWhenTold, QELAutoUpdateThread::updateOffered);
+    EXPECT_EQ (thread.getRelease().version.minor, 4u);
+}
+
 TEST_F (AutoUpdateThreadTest, TheBackgroundCheckOnlyReadsTheSettings)
 {
     serveFeed (feed ("major=\"1\" minor=\"3\" revision=\"21\""));
