@@ -10,6 +10,9 @@ constexpr int longestWaitMilliseconds = 1000;
 
 constexpr auto allowedProtocols = "http,https";
 
+/** The slowest a transfer may run for as long as the connection time-out before it is ended. */
+constexpr long lowestBytesPerSecond = 100;
+
 /** Initialises libcurl once for the process, before the first handle is made. */
 void initialiseCurl()
 {
@@ -48,6 +51,10 @@ CurlTransfer::CurlTransfer (const juce::String& url, bool post, const juce::Stri
     curl_easy_setopt (easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) connectionTimeoutMilliseconds);
+    // A server that keeps a transfer alive with a trickle of bytes is dropped, as one that
+    // stops is by the stall watchdog.
+    curl_easy_setopt (easy, CURLOPT_LOW_SPEED_LIMIT, lowestBytesPerSecond);
+    curl_easy_setopt (easy, CURLOPT_LOW_SPEED_TIME, (long) juce::jmax (1, connectionTimeoutMilliseconds / 1000));
     curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8());
     curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, writeHeader);
     curl_easy_setopt (easy, CURLOPT_HEADERDATA, this);

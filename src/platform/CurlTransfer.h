@@ -16,8 +16,9 @@
     (curl_multi_poll), so a request costs no fixed sleep; cancel() wakes that wait from any thread.
 
     Only http and https are spoken, also after a redirect, and the server's certificate and host
-    name are verified. Connecting may take at most the time given to the constructor; a transfer
-    that stalls later is ended by its owner through cancel().
+    name are verified. Connecting may take at most the time given to the constructor, and a
+    transfer slower than 100 bytes a second for that long is ended; a transfer that stalls later
+    is ended by its owner through cancel().
 */
 class CurlTransfer
 {
