@@ -19,7 +19,7 @@ elif [ "${1:-}" = "--asan" ]; then
     # The build lists each test program's tests by running it, so the options apply from here on.
     # The suppression files name only benign reports from inside JUCE; see the comments in them.
     suppressions="$root/scripts/sanitizers"
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1}"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:suppressions='$suppressions/asan.supp'}"
     export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions='$suppressions/lsan.supp':print_suppressions=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-suppressions='$suppressions/ubsan.supp':print_stacktrace=1:halt_on_error=1}"
     shift
