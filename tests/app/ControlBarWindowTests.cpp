@@ -122,13 +122,14 @@ TEST_F (ControlBarWindowTest, ALitSceneButtonUnderThePointerKeepsItsLitFill)
     pressOn (button);
     ASSERT_TRUE (tickUntil ([&button] { return button.getToggleState(); }));
 
-    // The pointer comes back over the lit button.
+    // The pointer comes back over the lit button. The button is drawn before any message is
+    // handled: the framework's own check of the display's pointer, a timer, would move the mouse
+    // back to where the display's pointer really is.
     auto& peer = *window->getPeer();
     const auto over = peer.globalToLocal (button.localPointToGlobal (button.getLocalBounds().getCentre()).toFloat());
     peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, over, juce::ModifierKeys(),
                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                            juce::Time::currentTimeMillis());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     ASSERT_TRUE (button.isOver());
 
     const auto image = button.createComponentSnapshot (button.getLocalBounds(), false);
