@@ -108,10 +108,24 @@ get_target_property (modules_folder juce::juce_cryptography INTERFACE_JUCE_MODUL
 target_include_directories (kr5_juce_crypto INTERFACE "${modules_folder}")
 target_link_libraries (kr5_juce_crypto PUBLIC kr5_juce_core)
 
+# The test programs, benchmarks and developer programs carry line tables only in the default build
+# (RelWithDebInfo): a backtrace or a breakpoint still finds their functions, files and lines, and
+# each of their source files compiles in about three quarters of the processor time. KR5-Edit itself, with every
+# library of src/, keeps full debug information, and so does every other build type (the
+# sanitizer builds, Debug).
+if (CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    set (KR5_LINE_TABLES_FLAGS -g1)
+else()
+    set (KR5_LINE_TABLES_FLAGS)
+endif()
+
 # Precompiled JUCE headers, made once per kind and reused by every library and program of that
 # kind: kr5_juce_core_headers holds the core modules (what links kr5_juce_core), and
 # kr5_juce_gui_headers adds the audio formats and the user-interface modules (what links
 # kr5_juce_gui). Code below the user interface never sees a user-interface header through them.
+# A precompiled header serves only compiles with its own debug information, so when the test
+# programs carry line tables only, both kinds are made a second time for them
+# (kr5_juce_core_headers_line_tables, kr5_juce_gui_headers_line_tables).
 # Every source file parses the modules' headers first, so they need no include of their own.
 # With ccache, the compile of a precompiled header is cached like any other, so a build folder
 # that makes the same headers gets the same file and the cached objects that use it; ccache needs
@@ -129,25 +143,46 @@ if (KR5_PRECOMPILE_HEADERS)
     file (WRITE "${host_source}.in" "// The translation unit that makes a target's precompiled headers.\n")
     configure_file ("${host_source}.in" "${host_source}" COPYONLY)
 
-    add_library (kr5_juce_core_headers STATIC "${host_source}")
-    target_link_libraries (kr5_juce_core_headers PRIVATE kr5_juce_core)
-    target_precompile_headers (kr5_juce_core_headers PRIVATE ${KR5_PRECOMPILED_CORE_HEADERS})
+    # Makes the precompiled headers <name> of the given JUCE library's headers, compiled with the
+    # given extra options.
+    function (kr5_add_precompiled_juce name juce_library headers)
+        add_library (${name} STATIC "${host_source}")
+        target_link_libraries (${name} PRIVATE ${juce_library})
+        target_compile_options (${name} PRIVATE ${ARGN})
+        target_precompile_headers (${name} PRIVATE ${headers})
+    endfunction()
 
-    add_library (kr5_juce_gui_headers STATIC "${host_source}")
-    target_link_libraries (kr5_juce_gui_headers PRIVATE kr5_juce_gui)
-    target_precompile_headers (kr5_juce_gui_headers PRIVATE ${KR5_PRECOMPILED_GUI_HEADERS})
+    kr5_add_precompiled_juce (kr5_juce_core_headers kr5_juce_core "${KR5_PRECOMPILED_CORE_HEADERS}")
+    kr5_add_precompiled_juce (kr5_juce_gui_headers kr5_juce_gui "${KR5_PRECOMPILED_GUI_HEADERS}")
+
+    if (KR5_LINE_TABLES_FLAGS)
+        kr5_add_precompiled_juce (kr5_juce_core_headers_line_tables kr5_juce_core
+                                  "${KR5_PRECOMPILED_CORE_HEADERS}" ${KR5_LINE_TABLES_FLAGS})
+        kr5_add_precompiled_juce (kr5_juce_gui_headers_line_tables kr5_juce_gui
+                                  "${KR5_PRECOMPILED_GUI_HEADERS}" ${KR5_LINE_TABLES_FLAGS})
+    endif()
 endif()
 
-# kr5_use_precompiled_juce (<target> CORE|GUI)
-# Gives the target the precompiled JUCE headers of its kind, when they are made.
+# kr5_use_precompiled_juce (<target> CORE|GUI [LINE_TABLES])
+# Gives the target the precompiled JUCE headers of its kind, when they are made. LINE_TABLES marks
+# a test program, benchmark or developer program: it gets the line-tables-only debug information
+# (KR5_LINE_TABLES_FLAGS) and the precompiled headers made with it.
 function (kr5_use_precompiled_juce target kind)
+    cmake_parse_arguments (ARG "LINE_TABLES" "" "" ${ARGN})
+    set (suffix "")
+
+    if (ARG_LINE_TABLES AND KR5_LINE_TABLES_FLAGS)
+        target_compile_options (${target} PRIVATE ${KR5_LINE_TABLES_FLAGS})
+        set (suffix _line_tables)
+    endif()
+
     if (NOT KR5_PRECOMPILE_HEADERS)
         return()
     endif()
 
     if (kind STREQUAL "GUI")
-        target_precompile_headers (${target} REUSE_FROM kr5_juce_gui_headers)
+        target_precompile_headers (${target} REUSE_FROM kr5_juce_gui_headers${suffix})
     else()
-        target_precompile_headers (${target} REUSE_FROM kr5_juce_core_headers)
+        target_precompile_headers (${target} REUSE_FROM kr5_juce_core_headers${suffix})
     endif()
 endfunction()

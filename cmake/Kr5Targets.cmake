@@ -32,9 +32,10 @@ function (kr5_add_library name)
 endfunction()
 
 # kr5_add_tests (<name> [GUI [SHARDS <count>]] [LIBS <targets>...])
-# Builds every .cpp in the calling folder into the GoogleTest executable <name> and registers its
-# tests with CTest; every test gets home, runtime and port-lock folders of its own
-# (tests/support/TestMain.cpp), so tests run in parallel with each other and beside the program.
+# Builds every .cpp in the calling folder into the GoogleTest executable <name>, with line tables
+# only (KR5_LINE_TABLES_FLAGS, cmake/Kr5Juce.cmake), and registers its tests with CTest; every
+# test gets home, runtime and port-lock folders of its own (tests/support/TestMain.cpp), so tests
+# run in parallel with each other and beside the program.
 # A program that links only the core JUCE modules registers each test apart, as a process of its
 # own. A GUI test program gets the scripted prompt service and a display prepared for windows, and
 # runs on a virtual X display of its own (scripts/own-display.sh): the program runs whole, one
@@ -50,12 +51,12 @@ function (kr5_add_tests name)
 
     if (ARG_GUI)
         target_link_libraries (${name} PRIVATE kr5_test_support_gui ${ARG_LIBS})
-        kr5_use_precompiled_juce (${name} GUI)
+        kr5_use_precompiled_juce (${name} GUI LINE_TABLES)
         # CTest and test discovery start the program through this launcher.
         set_target_properties (${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/own-display.sh")
     else()
         target_link_libraries (${name} PRIVATE kr5_test_support ${ARG_LIBS})
-        kr5_use_precompiled_juce (${name} CORE)
+        kr5_use_precompiled_juce (${name} CORE LINE_TABLES)
         kr5_declare_core_only (${name})
     endif()
 
@@ -129,6 +130,63 @@ function (kr5_get_linked_targets target result)
 
     list (REMOVE_DUPLICATES targets)
     set (${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# kr5_links (<start> <wanted> <result>)
+# Sets <result> to TRUE when the start target links the wanted target, directly or through
+# anything it links, and to FALSE otherwise.
+function (kr5_links start wanted result)
+    set (queue ${start})
+    set (seen ${start})
+
+    while (queue)
+        list (POP_FRONT queue current)
+        kr5_get_linked_targets (${current} linked)
+
+        foreach (next IN LISTS linked)
+            if (next STREQUAL wanted)
+                set (${result} TRUE PARENT_SCOPE)
+                return()
+            endif()
+
+            if (NOT next IN_LIST seen)
+                list (APPEND seen ${next})
+                list (APPEND queue ${next})
+            endif()
+        endforeach()
+    endwhile()
+
+    set (${result} FALSE PARENT_SCOPE)
+endfunction()
+
+# kr5_use_precompiled_juce_below (<folder>)
+# Gives every library and program of the folder and the folders below it (the benchmarks, the
+# developer programs) line tables only and the precompiled JUCE headers of its kind: the
+# user-interface kind when it links kr5_juce_gui, the core kind when it links only kr5_juce_core.
+# Call it once the folder's targets exist.
+function (kr5_use_precompiled_juce_below folder)
+    get_property (targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+
+    foreach (target IN LISTS targets)
+        get_target_property (type ${target} TYPE)
+
+        if (type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY")
+            kr5_links (${target} kr5_juce_gui links_gui)
+            kr5_links (${target} kr5_juce_core links_core)
+
+            if (links_gui)
+                kr5_use_precompiled_juce (${target} GUI LINE_TABLES)
+            elseif (links_core)
+                kr5_use_precompiled_juce (${target} CORE LINE_TABLES)
+            endif()
+        endif()
+    endforeach()
+
+    get_property (subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+
+    foreach (subfolder IN LISTS subfolders)
+        kr5_use_precompiled_juce_below ("${subfolder}")
+    endforeach()
 endfunction()
 
 # The libraries that talk to the device or model it: the protocol, the device model and the

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
+    lld # the faster linker (CMakeLists.txt)
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev libcurl4-openssl-dev libpng-dev libjpeg-dev libx11-dev
     libexpat1-dev libfreetype-dev
