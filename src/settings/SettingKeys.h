@@ -13,10 +13,10 @@ namespace Setting
 {
     //==============================================================================
     /** 1 to 3; others give 1. */
-    inline int oneToThreeElseOne (int value) { return juce::isPositiveAndNotGreaterThan (value - 1, 2) ? value : 1; }
+    inline int oneToThreeElseOne (int value) { return value >= 1 && value <= 3 ? value : 1; }
 
     /** 1 to 3; others give 3. */
-    inline int oneToThreeElseThree (int value) { return juce::isPositiveAndNotGreaterThan (value - 1, 2) ? value : 3; }
+    inline int oneToThreeElseThree (int value) { return value >= 1 && value <= 3 ? value : 3; }
 
     /** 1 or 2; others give 1. */
     inline int oneOrTwoElseOne (int value) { return value == 1 || value == 2 ? value : 1; }
