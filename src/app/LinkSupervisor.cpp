@@ -59,10 +59,9 @@ void LinkSupervisor::followLinkState()
 
     commPaused = midi->isCommPaused();
 
-    if (midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating())
+    if (arePortsRunning())
     {
-        setConnected (midi->isConnected());
-        keepIdentifying();
+        followRunningPorts();
         return;
     }
 
@@ -93,8 +92,26 @@ void LinkSupervisor::followLinkState()
 
     setConnected (false);
 
-    if (MillisecondClock::elapsedSince (lastPortAttempt) > portRetryMilliseconds)
-        tryOpenConfiguredPorts();
+    if (MillisecondClock::elapsedSince (lastPortAttempt) <= portRetryMilliseconds)
+        return;
+
+    tryOpenConfiguredPorts();
+
+    // Ports that opened bring the link up in this tick rather than in the next one.
+    if (arePortsRunning())
+        followRunningPorts();
+}
+
+bool LinkSupervisor::arePortsRunning() const
+{
+    auto* midi = services.midi;
+    return midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating();
+}
+
+void LinkSupervisor::followRunningPorts()
+{
+    setConnected (services.midi->isConnected());
+    keepIdentifying();
 }
 
 void LinkSupervisor::runEngine()

@@ -222,6 +222,17 @@ TEST_F (LinkSupervisorTest, OpensThePortsIdentifiesAndInitialisesTheDevice)
     EXPECT_FALSE (devices.getRecords().isStatusValid()) << "the model stops following a dropped link";
 }
 
+TEST_F (LinkSupervisorTest, TheTickThatOpensThePortsBringsTheLinkUpAndStartsIdentifying)
+{
+    tick();
+
+    EXPECT_TRUE (engine.isInputOpen() && engine.isOutputOpen());
+    EXPECT_TRUE (link->isConnected());
+    EXPECT_TRUE (host.linkShownUp);
+    EXPECT_TRUE (devices.getOperations().queryDeviceVersion.isRunning());
+    EXPECT_TRUE (devices.isOperationActive()) << "the same tick's engine step has begun it";
+}
+
 TEST_F (LinkSupervisorTest, ClosedPortsAreTriedAgainAboutOnceASecond)
 {
     useBusyPorts();
