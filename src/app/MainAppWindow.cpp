@@ -343,6 +343,9 @@ void MainAppWindow::tick()
         triggerAsyncUpdate();
 
     scheduleNextTick (tickTime, regular);
+
+    if (linkSettledHandler != nullptr && ! isLinkComingUp())
+        linkSettledHandler();
 }
 
 void MainAppWindow::scheduleNextTick (juce::uint32 tickTime, bool regular)
@@ -379,13 +382,19 @@ bool MainAppWindow::isAwaitingReplies() const
     return false;
 }
 
+bool MainAppWindow::isLinkComingUp() const
+{
+    auto* devices = app.getDeviceManager();
+    return devices != nullptr && link->isConnected() && (devices->isIdentifying() || devices->getEvents().isEventPending());
+}
+
 bool MainAppWindow::needsLiveTicks() const
 {
     auto* devices = app.getDeviceManager();
 
     if (content == nullptr || devices == nullptr || ! link->isConnected() || devices->isIdentifying()
-        || devices->isOperationActive() || devices->getEvents().isBusyOverlayVisible() || link->getCurrentCode() != 0
-        || ! link->getQueuedCodes().isEmpty())
+        || devices->hasOperationToRun() || devices->getEvents().isEventPending()
+        || devices->getEvents().isBusyOverlayVisible() || link->getCurrentCode() != 0 || ! link->getQueuedCodes().isEmpty())
         return true;
 
     // The editor's polls fall due while it shows a block; the other panels' while they show.
