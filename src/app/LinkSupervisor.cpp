@@ -61,7 +61,8 @@ void LinkSupervisor::followLinkState()
 
     if (arePortsRunning())
     {
-        followRunningPorts();
+        setConnected (midi->isConnected());
+        keepIdentifying();
         return;
     }
 
@@ -96,22 +97,18 @@ void LinkSupervisor::followLinkState()
         return;
 
     tryOpenConfiguredPorts();
+}
 
-    // Ports that opened bring the link up in this tick rather than in the next one.
-    if (arePortsRunning())
-        followRunningPorts();
+bool LinkSupervisor::isLinkDue() const
+{
+    return services.midi != nullptr && services.devices != nullptr && ! connected && ! commSuspended
+           && arePortsRunning() && ! host.isUpdateWindowShowing();
 }
 
 bool LinkSupervisor::arePortsRunning() const
 {
     auto* midi = services.midi;
     return midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating();
-}
-
-void LinkSupervisor::followRunningPorts()
-{
-    setConnected (services.midi->isConnected());
-    keepIdentifying();
 }
 
 void LinkSupervisor::runEngine()

@@ -101,10 +101,9 @@ public:
     /** Tick step: hands the device manager's pending event to its listeners (this object among
         them), then follows the state of the ports: up when both are open and the MIDI thread
         runs; otherwise a shown paused overlay is taken down and communication resumed, or the
-        ports are tried again when the last try is more than a second ago, and when they open
-        the link comes up in the same step. While the link is up and the device is not
-        identified and initialised, identification is tried again at the same interval after
-        the last attempt has ended. */
+        ports are tried again when the last try is more than a second ago. While the link is up
+        and the device is not identified and initialised, identification is tried again at the
+        same interval after the last attempt has ended. */
     void followLinkState();
 
     /** Tick step: the device-operation engine, told whether the link is down. */
@@ -127,6 +126,10 @@ public:
     //==============================================================================
     /** True while the link to the device is up, as last applied. */
     bool isConnected() const noexcept { return connected; }
+
+    /** True when the ports are open and the MIDI thread runs but the link is not up yet: the
+        next tick brings it up, so it need not wait for the tick's interval. */
+    bool isLinkDue() const;
 
     /** True when the last followLinkState() found communication paused. */
     bool isCommPaused() const noexcept { return commPaused; }
@@ -194,9 +197,6 @@ private:
 
     /** Both ports are open and the MIDI thread runs (the MIDI engine is there). */
     bool arePortsRunning() const;
-
-    /** Applies the state of running ports: the link is up, and the device is identified. */
-    void followRunningPorts();
 
     void handleDeviceEvent (int code);
     bool reopenMidiPort (bool isInput);

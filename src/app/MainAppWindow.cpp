@@ -339,7 +339,8 @@ void MainAppWindow::tick()
     updates->finishFirmwareJob();
     link->startNextPendingJob();
 
-    if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
+    // Ports that have just opened, and an engine that can go on, need no interval to wait for.
+    if (auto* devices = app.getDeviceManager(); link->isLinkDue() || (devices != nullptr && devices->canAdvanceAtOnce()))
         triggerAsyncUpdate();
 
     scheduleNextTick (tickTime, regular);
@@ -385,7 +386,8 @@ bool MainAppWindow::isAwaitingReplies() const
 bool MainAppWindow::isLinkComingUp() const
 {
     auto* devices = app.getDeviceManager();
-    return devices != nullptr && link->isConnected() && (devices->isIdentifying() || devices->getEvents().isEventPending());
+    return link->isLinkDue()
+           || (devices != nullptr && link->isConnected() && (devices->isIdentifying() || devices->getEvents().isEventPending()));
 }
 
 bool MainAppWindow::needsLiveTicks() const

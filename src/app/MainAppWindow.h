@@ -23,7 +23,7 @@ class WindowPlacement;
     While a device operation runs, the tick does not wait for its interval when the engine can go
     on at once: after a tick that moved the operation on, and when an operation is started or a
     reply or a worker job the engine waits for ends, the next tick runs as soon as the message
-    loop gets to it.
+    loop gets to it. So does the tick after the one that opened the ports.
 
     The window's frames (the display's refresh, which wakes the message thread in any case) run
     the tick when its schedule says it is due, so that it costs no wake-up of the framework's timer
@@ -70,8 +70,9 @@ public:
     /** Whether anything needs the tick's short interval (see tickMilliseconds). */
     bool needsLiveTicks() const;
 
-    /** True while the link is coming up: the device on it is being identified and initialised,
-        or a device event waits for the next tick to hand it on. Work that can wait holds back
+    /** True while the link is coming up: ports that have just opened wait for the next tick to
+        bring the link up, the device on it is being identified and initialised, or a device
+        event waits for the next tick to hand it on. Work that can wait holds back
         meanwhile, so that the ticks that carry the link on find the message thread free. */
     bool isLinkComingUp() const;
 
