@@ -39,6 +39,42 @@ juce::String runningOperations (Ded3DeviceManager& devices)
     return names.joinIntoString (", ");
 }
 
+/** Prints the running operations whenever they change, looking at them whenever the device
+    manager's listeners hear an event as well as whenever the message loop returns to the
+    measurement, which may be a while later. */
+struct OperationTimeline final : public juce::ChangeListener
+{
+    Ded3DeviceManager& devices;
+    const double start;
+    juce::String shown;
+    double firstOperation = -1.0;
+
+    OperationTimeline (Ded3DeviceManager& manager, double startTime) : devices (manager), start (startTime)
+    {
+        devices.addChangeListener (this);
+    }
+
+    ~OperationTimeline() override { devices.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { look(); }
+
+    void look()
+    {
+        const auto now = runningOperations (devices);
+
+        if (now == shown)
+            return;
+
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        if (firstOperation < 0.0)
+            firstOperation = elapsed;
+
+        std::printf ("    %7.0f ms  %s\n", elapsed, now.isEmpty() ? "(no operation)" : now.toRawUTF8());
+        shown = now;
+    }
+};
+
 /** One start of the editor, in this process: writes the time to connected and idle and the
     number of requests the simulated KR5 received to the result file; prints the operations'
     timeline to stdout. */
@@ -58,29 +94,21 @@ int runStart (int latencyMs, const char* resultPath)
     if (! app->startUp (*archive))
         return 1;
 
-    auto& devices = *app->getDeviceManager();
-    juce::String shown;
-    auto elapsed = 0.0, firstOperation = -1.0;
+    auto timeline = std::make_unique<OperationTimeline> (*app->getDeviceManager(), start);
+    auto elapsed = 0.0;
 
     while (! isConnectedAndIdle (*app) && (elapsed = juce::Time::getMillisecondCounterHiRes() - start) < startTimeoutMs)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-        if (const auto now = runningOperations (devices); now != shown)
-        {
-            if (firstOperation < 0.0)
-                firstOperation = juce::Time::getMillisecondCounterHiRes() - start;
-
-            std::printf ("    %7.0f ms  %s\n", juce::Time::getMillisecondCounterHiRes() - start,
-                         now.isEmpty() ? "(no operation)" : now.toRawUTF8());
-            shown = now;
-        }
+        timeline->look();
     }
 
     elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     const auto settled = isConnectedAndIdle (*app);
     const auto requests = (int) device->getRequestCount();
     const auto replyDelays = device->getReplyDelays();
+    const auto firstOperation = timeline->firstOperation;
+    timeline.reset();
     app->shutdown();
     app.reset();
 

@@ -51,10 +51,13 @@ void paintNow (juce::Component& window)
         peer->performAnyPendingRepaintsNow();
 }
 
+/** Notes when the device manager's listeners hear the end of "Initialization": the message loop
+    may go on with other work for a while before it returns to the measurement. */
 struct EndOfInitialization final : public juce::ChangeListener
 {
     Ded3DeviceManager& devices;
     bool ended = false;
+    Clock::time_point endTime;
 
     explicit EndOfInitialization (Ded3DeviceManager& manager) : devices (manager) { devices.addChangeListener (this); }
     ~EndOfInitialization() override { devices.removeChangeListener (this); }
@@ -63,8 +66,11 @@ struct EndOfInitialization final : public juce::ChangeListener
     {
         int first = 0, second = 0;
 
-        if (devices.getEvents().getEvent (first, second) == devices.getOperations().initialization.getEndEvent())
+        if (! ended && devices.getEvents().getEvent (first, second) == devices.getOperations().initialization.getEndEvent())
+        {
             ended = true;
+            endTime = Clock::now();
+        }
     }
 };
 
@@ -108,7 +114,7 @@ int runEditor (Clock::time_point start, FILE* out)
     while (! watcher.ended && millisecondsSince (start) < connectionTimeoutMs)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
-    const auto connected = millisecondsSince (start);
+    const auto connected = std::chrono::duration<double, std::milli> (watcher.endTime - start).count();
     app->shutdown();
     app.reset();
 

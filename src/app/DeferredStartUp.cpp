@@ -26,8 +26,33 @@ bool DeferredStartUp::runStep()
     return skin != nullptr && skin->decodePendingEntries (skinEntriesPerStep);
 }
 
+void DeferredStartUp::setHoldTest (std::function<bool()> isHeldNow)
+{
+    holdTest = std::move (isHeldNow);
+}
+
+void DeferredStartUp::resume()
+{
+    if (! waiting || isHeld())
+        return;
+
+    waiting = false;
+    triggerAsyncUpdate();
+}
+
+bool DeferredStartUp::isHeld() const
+{
+    return holdTest != nullptr && holdTest();
+}
+
 void DeferredStartUp::handleAsyncUpdate()
 {
+    if (isHeld())
+    {
+        waiting = true;
+        return;
+    }
+
     if (runStep())
         triggerAsyncUpdate();
 }

@@ -59,7 +59,7 @@ void LinkSupervisor::followLinkState()
 
     commPaused = midi->isCommPaused();
 
-    if (midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating())
+    if (arePortsRunning())
     {
         setConnected (midi->isConnected());
         keepIdentifying();
@@ -93,8 +93,22 @@ void LinkSupervisor::followLinkState()
 
     setConnected (false);
 
-    if (MillisecondClock::elapsedSince (lastPortAttempt) > portRetryMilliseconds)
-        tryOpenConfiguredPorts();
+    if (MillisecondClock::elapsedSince (lastPortAttempt) <= portRetryMilliseconds)
+        return;
+
+    tryOpenConfiguredPorts();
+}
+
+bool LinkSupervisor::isLinkDue() const
+{
+    return services.midi != nullptr && services.devices != nullptr && ! connected && ! commSuspended
+           && arePortsRunning() && ! host.isUpdateWindowShowing();
+}
+
+bool LinkSupervisor::arePortsRunning() const
+{
+    auto* midi = services.midi;
+    return midi->isInputOpen() && midi->isOutputOpen() && midi->isCommunicating();
 }
 
 void LinkSupervisor::runEngine()

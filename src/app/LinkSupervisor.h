@@ -127,6 +127,10 @@ public:
     /** True while the link to the device is up, as last applied. */
     bool isConnected() const noexcept { return connected; }
 
+    /** True when the ports are open and the MIDI thread runs but the link is not up yet: the
+        next tick brings it up, so it need not wait for the tick's interval. */
+    bool isLinkDue() const;
+
     /** True when the last followLinkState() found communication paused. */
     bool isCommPaused() const noexcept { return commPaused; }
 
@@ -190,6 +194,9 @@ private:
 
     /** Drops the held link as a link that went down is dropped. */
     void dropHeldLink();
+
+    /** Both ports are open and the MIDI thread runs (the MIDI engine is there). */
+    bool arePortsRunning() const;
 
     void handleDeviceEvent (int code);
     bool reopenMidiPort (bool isInput);

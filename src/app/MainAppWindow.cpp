@@ -350,10 +350,14 @@ void MainAppWindow::tick()
     updates->finishFirmwareJob();
     link->startNextPendingJob();
 
-    if (auto* devices = app.getDeviceManager(); devices != nullptr && devices->canAdvanceAtOnce())
+    // Ports that have just opened, and an engine that can go on, need no interval to wait for.
+    if (auto* devices = app.getDeviceManager(); link->isLinkDue() || (devices != nullptr && devices->canAdvanceAtOnce()))
         triggerAsyncUpdate();
 
     scheduleNextTick (tickTime, regular);
+
+    if (linkSettledHandler != nullptr && ! isLinkComingUp())
+        linkSettledHandler();
 }
 
 void MainAppWindow::scheduleNextTick (juce::uint32 tickTime, bool regular)
@@ -390,13 +394,20 @@ bool MainAppWindow::isAwaitingReplies() const
     return false;
 }
 
+bool MainAppWindow::isLinkComingUp() const
+{
+    auto* devices = app.getDeviceManager();
+    return link->isLinkDue()
+           || (devices != nullptr && link->isConnected() && (devices->isIdentifying() || devices->getEvents().isEventPending()));
+}
+
 bool MainAppWindow::needsLiveTicks() const
 {
     auto* devices = app.getDeviceManager();
 
     if (content == nullptr || devices == nullptr || ! link->isConnected() || devices->isIdentifying()
-        || devices->isOperationActive() || devices->getEvents().isBusyOverlayVisible() || link->getCurrentCode() != 0
-        || ! link->getQueuedCodes().isEmpty())
+        || devices->hasOperationToRun() || devices->getEvents().isEventPending()
+        || devices->getEvents().isBusyOverlayVisible() || link->getCurrentCode() != 0 || ! link->getQueuedCodes().isEmpty())
         return true;
 
     // The editor's polls fall due while it shows a block; the other panels' while they show.

@@ -7,6 +7,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class Ded3Application;
 class MainContentComponent;
 class MainWindowUpdates;
@@ -19,8 +21,9 @@ class WindowPlacement;
     buttons and decides whether the program may quit.
 
     While a device operation runs, the tick does not wait for its interval when the engine can go
-    on at once: after a tick that moved the operation on, and when a reply or a worker job the
-    engine waits for ends, the next tick runs as soon as the message loop gets to it.
+    on at once: after a tick that moved the operation on, and when an operation is started or a
+    reply or a worker job the engine waits for ends, the next tick runs as soon as the message
+    loop gets to it. So does the tick after the one that opened the ports.
 
     The window's frames (the display's refresh, which wakes the message thread in any case) run
     the tick when its schedule says it is due, so that it costs no wake-up of the framework's timer
@@ -41,9 +44,9 @@ public:
     /** The window's background colour. */
     static constexpr juce::uint32 backgroundColour = 0xffd3d3d3;
 
-    /** The interval of the tick while anything is live: an operation or job, a shown block or
-        dialog whose polls fall due, the link coming up, or the user's last click or command less
-        than a second ago. */
+    /** The interval of the tick while anything is live: an operation queued or running, a device
+        event waiting to be handed on, a job, a shown block or dialog whose polls fall due, the
+        link coming up, or the user's last click or command less than a second ago. */
     static constexpr int tickMilliseconds = 33;
 
     /** The interval of the tick while nothing is live: it only follows the polling thread's
@@ -70,6 +73,16 @@ public:
     /** Whether the display's frames drive the tick: they run it when it falls due, and the
         window's timer only watches that they still come. */
     bool framesDriveTicks() const;
+
+    /** True while the link is coming up: ports that have just opened wait for the next tick to
+        bring the link up, the device on it is being identified and initialised, or a device
+        event waits for the next tick to hand it on. Work that can wait holds back
+        meanwhile, so that the ticks that carry the link on find the message thread free. */
+    bool isLinkComingUp() const;
+
+    /** Sets the function that each tick calls at its end while the link is not coming up, for
+        work held back until then; empty calls nothing. */
+    void setLinkSettledHandler (std::function<void()> handler) { linkSettledHandler = std::move (handler); }
 
     /** Whether the program may quit now; on success stores the window state and recent presets. */
     bool canQuit();
@@ -231,6 +244,7 @@ private:
     bool framesSeen = false;
     bool awaitingReplies = false; // the panels wait for replies, and nothing else is live
     bool linkShownUp = false; // the link state the preferences last heard
+    std::function<void()> linkSettledHandler;
 
     std::unique_ptr<MainWindowUpdates> updates;
 

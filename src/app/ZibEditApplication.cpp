@@ -126,7 +126,14 @@ bool ZibEditApplication::startUp (ResourceArchive& archive)
     mainWindow.reset();
     mainWindow = std::make_unique<MainAppWindow> (*this);
 
+    // What start-up left waits while the link comes up: the window's ticks carry it on at once.
     deferredStartUp = std::make_unique<DeferredStartUp> (getSkinManager(), getEffectLayoutManager());
+    deferredStartUp->setHoldTest ([this] { return mainWindow != nullptr && mainWindow->isLinkComingUp(); });
+    mainWindow->setLinkSettledHandler ([this]
+                                       {
+                                           if (deferredStartUp != nullptr)
+                                               deferredStartUp->resume();
+                                       });
     deferredStartUp->start();
 
     // What loading the settings found is told once the window is there.

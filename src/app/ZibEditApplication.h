@@ -49,8 +49,9 @@ public:
 
         What the first frame does not need is loaded after the window shows, in steps of the
         message loop (DeferredStartUp): the layout documents and the skin's images and drawables
-        that are not shown yet. The main window's tool panels and dialogs are made when first
-        needed. Whatever needs a resource earlier loads it on the spot. */
+        that are not shown yet. The steps wait while the link to the device comes up
+        (MainAppWindow::isLinkComingUp). The main window's tool panels and dialogs are made when
+        first needed. Whatever needs a resource earlier loads it on the spot. */
     bool startUp (ResourceArchive& archive);
 
     /** The steps left by the last startUp(), or nullptr before one. */

@@ -158,6 +158,9 @@ Ded3DeviceManager::StartResult Ded3DeviceManager::startOperation (PresetStateMac
 
     operation->start();
     runningOperations.add (operation);
+
+    // Its first step need not wait for the interval of an idle tick.
+    engineWakeUp->signal();
     return StartResult::started;
 }
 
@@ -297,6 +300,11 @@ PresetStateMachine* Ded3DeviceManager::getActiveOperation() const noexcept
         return nullptr;
 
     return first->getCurrentStep() != OperationStep::beginCommunications ? first : nullptr;
+}
+
+bool Ded3DeviceManager::hasOperationToRun() const
+{
+    return ! runningOperations.isEmpty() && (isOperationActive() || ! isCommunicationPaused());
 }
 
 void Ded3DeviceManager::abortOperation (PresetStateMachine& operation)

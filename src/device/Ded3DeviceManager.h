@@ -122,8 +122,9 @@ public:
     };
 
     /** Registers an operation as running: holds polling when the operation suspends it, resets
-        it and appends it to the running list. An operation that runs is refused and left alone;
-        one that has ended is started again even while its last run is still listed. */
+        it, appends it to the running list and wakes the engine (setWakeUpHandler), so that its
+        first step runs on a tick at once. An operation that runs is refused and left alone; one
+        that has ended is started again even while its last run is still listed. */
     StartResult startOperation (PresetStateMachine* operation);
 
     /** The engine tick, called every 33 ms on the message thread. With the inactive flag set
@@ -147,15 +148,19 @@ public:
     /** True while an operation has begun and not finished. */
     bool isOperationActive() const noexcept { return getActiveOperation() != nullptr; }
 
+    /** True while an operation is registered as running and the engine's ticks move it on: it
+        has begun, or it waits for its first step while communication is not paused. */
+    bool hasOperationToRun() const;
+
     /** True when the last engine tick moved an operation on (a step ran, a reply was handled, an
         event was posted) and the next tick could move it on again at once: it waits for no
         request in flight, no running worker job and no stream. Whoever drives the engine may then
         run its next tick without waiting for the usual interval, keeping the order of a tick. */
     bool canAdvanceAtOnce() const;
 
-    /** The function called, on any thread, when the engine's next tick need not wait: a reply
-        of one of its requests arrived or a worker job ended. It must only post a message to the
-        message thread. Empty stops the calls. */
+    /** The function called, on any thread, when the engine's next tick need not wait: an
+        operation was started, a reply of one of its requests arrived or a worker job ended. It
+        must only post a message to the message thread. Empty stops the calls. */
     void setWakeUpHandler (std::function<void()> handler) { engineWakeUp->setHandler (std::move (handler)); }
 
     //==============================================================================

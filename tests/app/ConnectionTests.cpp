@@ -15,6 +15,7 @@
 #include "editor/EffectEditorContent.h"
 #include "editor/GridUnitConnections.h"
 #include "editor/GridUnitContent.h"
+#include "effects/KR5EffectLayoutManager.h"
 #include "exchange/ZibChangeWindow.h"
 #include "footcontroller/KwLayoutLinksDlg.h"
 #include "manager/PresetCabBundleImport.h"
@@ -25,6 +26,7 @@
 #include "protocol/SysExFunctions.h"
 #include "settings/KR5GlobalConfiguration.h"
 #include "simulator/SimulatedKR5.h"
+#include "skin/KR5SkinManager.h"
 #include "support/PeerInput.h"
 #include "support/TickUntil.h"
 #include "support/WidgetTesting.h"
@@ -137,6 +139,52 @@ TEST_F (ConnectionTest, FindsIdentifiesAndInitialisesTheSimulatedKR5)
     devices->getEvents().postEvent (DeviceEvent::queryDeviceVersionEnded, 1, 0);
     devices->getEvents().dispatchPendingEvent();
     EXPECT_EQ (window->getLinkSupervisor().getQueuedCodes(), juce::Array<int> { LinkSupervisor::backgroundUpdateCheck });
+}
+
+TEST_F (ConnectionTest, TheFirstTickStartsTheLinkAndWhatStartUpLeftWaitsUntilTheDeviceIsInitialised)
+{
+    auto* layouts = app->getEffectLayoutManager();
+    auto* skin = app->getSkinManager();
+    ASSERT_TRUE (layouts->hasPendingDocuments());
+
+    tickWindow (clock, *window, { device });
+    EXPECT_TRUE (window->getLinkSupervisor().isConnected()) << "the tick that opens the ports brings the link up";
+    EXPECT_TRUE (devices->getOperations().queryDeviceVersion.isRunning());
+    EXPECT_TRUE (window->isLinkComingUp());
+
+    // The message loop runs between the ticks; the steps start-up left wait in it meanwhile.
+    int ticksComingUp = 1;
+    bool heldMeanwhile = layouts->hasPendingDocuments();
+
+    ASSERT_TRUE (tickUntil ([&]
+                            {
+                                if (! window->isLinkComingUp())
+                                    return true;
+
+                                ++ticksComingUp;
+                                heldMeanwhile = heldMeanwhile && layouts->hasPendingDocuments();
+                                return false;
+                            }));
+
+    EXPECT_TRUE (sawEvent (devices->getOperations().initialization.getEndEvent()));
+    EXPECT_TRUE (heldMeanwhile) << "over " << ticksComingUp << " ticks";
+    EXPECT_TRUE (tickUntil ([&] { return ! layouts->hasPendingDocuments() && skin->getNumPendingEntries() == 0; }))
+        << "then they go on";
+}
+
+TEST_F (ConnectionTest, AnOperationStartedBetweenTicksPutsTheTickOnItsShortInterval)
+{
+    ASSERT_TRUE (settle());
+    ASSERT_TRUE (tickUntil ([this] { return ! window->needsLiveTicks(); }, 100)) << "nothing is live once idle";
+
+    auto& sceneChange = devices->getOperations().changeScene;
+    sceneChange.numberArg = 2;
+    ASSERT_EQ (devices->startOperation (&sceneChange), Ded3DeviceManager::StartResult::started);
+    EXPECT_FALSE (devices->isOperationActive()) << "not begun before a tick";
+    EXPECT_TRUE (window->needsLiveTicks());
+
+    ASSERT_TRUE (tickUntil ([&] { return sawEvent (sceneChange.getEndEvent()); }));
+    EXPECT_TRUE (tickUntil ([this] { return ! window->needsLiveTicks(); }, 100));
 }
 
 TEST_F (ConnectionTest, AVersionThatNeverArrivesEndsIdentificationWithTheTimeOutMessage)

@@ -222,6 +222,23 @@ TEST_F (LinkSupervisorTest, OpensThePortsIdentifiesAndInitialisesTheDevice)
     EXPECT_FALSE (devices.getRecords().isStatusValid()) << "the model stops following a dropped link";
 }
 
+TEST_F (LinkSupervisorTest, TheTickAfterTheOneThatOpensThePortsIsDueAtOnceAndStartsIdentifying)
+{
+    EXPECT_FALSE (link->isLinkDue());
+    tick();
+
+    EXPECT_TRUE (engine.isInputOpen() && engine.isOutputOpen());
+    EXPECT_FALSE (link->isConnected()) << "the link follows the ports on the next tick";
+    EXPECT_TRUE (link->isLinkDue());
+
+    tick();
+    EXPECT_FALSE (link->isLinkDue());
+    EXPECT_TRUE (link->isConnected());
+    EXPECT_TRUE (host.linkShownUp);
+    EXPECT_TRUE (devices.getOperations().queryDeviceVersion.isRunning());
+    EXPECT_TRUE (devices.isOperationActive()) << "the same tick's engine step has begun it";
+}
+
 TEST_F (LinkSupervisorTest, ClosedPortsAreTriedAgainAboutOnceASecond)
 {
     useBusyPorts();

@@ -105,6 +105,33 @@ TEST_F (EngineTest, AnOperationRunsOneStepPerTickAndPostsItsEvents)
     EXPECT_TRUE (notices.takeAll().empty());
 }
 
+TEST_F (EngineTest, AStartedOperationWakesTheEngineAndHasTicksToRunUnlessPausedBeforeItBegins)
+{
+    int wakeUps = 0;
+    devices.setWakeUpHandler ([&wakeUps] { ++wakeUps; });
+    EXPECT_FALSE (devices.hasOperationToRun());
+
+    ASSERT_EQ (devices.startOperation (&ops.changePreset), Ded3DeviceManager::StartResult::started);
+    EXPECT_EQ (wakeUps, 1) << "its first step need not wait for an idle tick";
+    EXPECT_TRUE (devices.hasOperationToRun()) << "queued, though not begun";
+
+    devices.startOperation (&ops.changePreset);
+    EXPECT_EQ (wakeUps, 1) << "a refused start wakes nothing";
+
+    devices.paused = true;
+    EXPECT_FALSE (devices.hasOperationToRun()) << "while paused it waits for its first step";
+
+    devices.paused = false;
+    tick();
+    devices.paused = true;
+    EXPECT_TRUE (devices.hasOperationToRun()) << "once begun it goes on while paused";
+
+    devices.paused = false;
+    tickUntilIdle();
+    EXPECT_FALSE (devices.hasOperationToRun());
+    devices.setWakeUpHandler ({});
+}
+
 TEST_F (EngineTest, OnlyTheFirstRegisteredOperationAdvances)
 {
     devices.startOperation (&ops.setSceneName);
