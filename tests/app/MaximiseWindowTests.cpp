@@ -94,6 +94,17 @@ struct MaximiseWindowTest : public AppTest, public ::testing::WithParamInterface
         return display.totalArea.withTrimmedTop (GetParam().desktop == DesktopKind::windowManagerWithPanel ? panelHeight : 0);
     }
 
+    /** The window's bounds once they are the expected ones, or after a second of real time: a
+        window manager applies each change of the window's place when it gets to it, and the
+        window hears of it only then, so a late answer to an earlier change can come first. */
+    juce::Rectangle<int> settledBounds (juce::Rectangle<int> expected) const
+    {
+        for (int i = 0; i < 200 && window->getBounds() != expected; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return window->getBounds();
+    }
+
     void clickMaximise()
     {
         PeerInput::pressOn (*window->getPeer(), *window->getMaximiseButton());
@@ -121,7 +132,7 @@ TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheB
     EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
 
     maximise();
-    EXPECT_EQ (window->getBounds(), area);
+    EXPECT_EQ (settledBounds (area), area);
     EXPECT_TRUE (window->getMaximiseButton()->getToggleState()) << "the button shows \"restore\"";
 
     // The editor at the largest scale that fits, centred; the surround in the panel colour.
@@ -143,7 +154,7 @@ TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheB
     EXPECT_EQ (countPixelsNear (image, strip.reduced (2), panel, 2), strip.reduced (2).getWidth() * strip.reduced (2).getHeight());
 
     clickMaximise();
-    EXPECT_EQ (window->getBounds(), before) << "the size before";
+    EXPECT_EQ (settledBounds (before), before) << "the size before";
     EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
     EXPECT_EQ (content->getBounds(), window->getLocalBounds().reduced (1).withTrimmedTop (window->getTitleBarHeight()));
 
@@ -151,7 +162,8 @@ TEST_P (MaximiseWindowTest, MaximisedFillsTheUserAreaWithTheEditorCentredAndTheB
     maximise();
     app->getCommandManager().invokeDirectly (CommandTables::normalSize, false);
     pumpMessages();
-    EXPECT_EQ (window->getBounds(), area.withSize (window->getDefaultWidth(), window->getDefaultHeight()));
+    const auto normal = area.withSize (window->getDefaultWidth(), window->getDefaultHeight());
+    EXPECT_EQ (settledBounds (normal), normal);
     EXPECT_FALSE (window->getMaximiseButton()->getToggleState());
 }
 
